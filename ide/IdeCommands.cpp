@@ -1,0 +1,31 @@
+#include "ide/IdeCommands.h"
+
+namespace tovik {
+
+WindowHandle FindIde(Platform& platform) {
+  return platform.FindWindow(kIdeWindowClass, kIdeWindowTitle);
+}
+
+void IdeNotRunningMessage(Platform& platform) {
+  platform.MessageBox("Visual Basic is not running", mb::kOk, "");
+}
+
+void ActivateIde(Platform& platform, WindowHandle ide) {
+  if (platform.GetActiveWindow() != ide) platform.SetActiveWindow(ide);
+}
+
+void SendToIde(Platform& platform, WindowHandle ide, const std::string& keys) {
+  ActivateIde(platform, ide);
+  platform.SendKeys(keys, /*wait=*/true);
+}
+
+void RunIdeCommand(Platform& platform, const std::string& keys) {
+  const WindowHandle ide = FindIde(platform);
+  if (ide == 0) {
+    IdeNotRunningMessage(platform);
+    return;
+  }
+  SendToIde(platform, ide, keys);
+}
+
+}  // namespace tovik

@@ -1,0 +1,36 @@
+// Finding the Visual Basic design environment and typing menu commands into it.
+#pragma once
+
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace tovik {
+
+constexpr const char* kIdeWindowClass = "wndclass_desked_gsk";
+constexpr const char* kIdeWindowTitle = "Microsoft Visual Basic [design]";
+
+// Keystroke texts of the toolbar's five plain commands and of the exit command.
+constexpr const char* kSaveFileKeys = "%FS";
+constexpr const char* kSaveFileAsKeys = "%FA";
+constexpr const char* kSaveProjectKeys = "%FV";
+constexpr const char* kSaveAndRunKeys = "%Fv%RS";
+constexpr const char* kMakeExecutableKeys = "%Fk";
+constexpr const char* kExitIdeKeys = "%FX";
+
+// The IDE's main window (exact class and title), or 0.
+WindowHandle FindIde(Platform& platform);
+
+// "Visual Basic is not running": OK only, no icon, empty title.
+void IdeNotRunningMessage(Platform& platform);
+
+// Makes `ide` the active window unless it already is.
+void ActivateIde(Platform& platform, WindowHandle ide);
+
+// Activates `ide` and types the keystroke text, waiting until it is processed.
+void SendToIde(Platform& platform, WindowHandle ide, const std::string& keys);
+
+// Finds the IDE and sends it the keys, or tells the user it is not running.
+void RunIdeCommand(Platform& platform, const std::string& keys);
+
+}  // namespace tovik

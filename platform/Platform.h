@@ -1,0 +1,198 @@
+// The one interface through which Tovik reaches the operating system.
+//
+// Portable code (every subsystem, the form model, the tests) talks only to
+// this class. Win32Platform implements it with the real Windows calls,
+// FakePlatform records and scripts it for native tests.
+//
+// Conventions shared by every implementation:
+// - Texts are UTF-8. Paths are Windows paths ("c:\tovik\tovik.log").
+// - Text files are read and written in the system's ANSI code page; the
+//   conversion happens inside the platform, so callers see UTF-8 only.
+// - Places and sizes given to or returned by the platform are in twips.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovik {
+
+// Handle of a top-level window; 0 means "no window".
+using WindowHandle = std::uintptr_t;
+
+// Windows message-box style values.
+namespace mb {
+constexpr int kOk = 0;
+constexpr int kOkCancel = 1;
+constexpr int kAbortRetryIgnore = 2;
+constexpr int kYesNoCancel = 3;
+constexpr int kYesNo = 4;
+constexpr int kRetryCancel = 5;
+constexpr int kIconStop = 16;
+constexpr int kIconQuestion = 32;
+constexpr int kIconExclamation = 48;
+constexpr int kIconInformation = 64;
+constexpr int kDefaultButton2 = 256;
+constexpr int kDefaultButton3 = 512;
+constexpr int kSystemModal = 4096;
+}  // namespace mb
+
+// Message-box answer codes.
+namespace answer {
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kAbort = 3;
+constexpr int kRetry = 4;
+constexpr int kIgnore = 5;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+}  // namespace answer
+
+enum class MousePointer { kDefault, kHourglass };
+
+// Window state of a started program.
+enum class ShowState { kHidden, kNormal, kMinimized, kMaximized, kNormalNoFocus, kMinimizedNoFocus };
+
+struct DateTime {
+  int year = 0;
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+  int weekday = 0; // Sunday 1 .. Saturday 7
+};
+
+// Separators of the user's locale, for texts formatted "with the system's separators".
+struct LocaleSeparators {
+  std::string date = "/";
+  std::string time = ":";
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+class Form;
+
+// The platform side of one form: a real window (Win32) or a recorder (fake).
+// The form model tells its host about every change; the host never decides
+// anything on its own.
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+  virtual WindowHandle Handle() const = 0;
+  // The form's visibility, title, place or a control's state changed.
+  virtual void Sync() = 0;
+  // Runs a nested message loop until the form is hidden (Win32); the fake returns at once.
+  virtual void RunModal() = 0;
+  virtual void Destroy() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Windows -------------------------------------------------------------
+  // A top-level window with exactly this class and title, or 0.
+  virtual WindowHandle FindWindow(const std::string& window_class, const std::string& title) = 0;
+  virtual WindowHandle GetActiveWindow() = 0;
+  virtual void SetActiveWindow(WindowHandle window) = 0;
+  // SetWindowPos(window, HWND_TOPMOST or HWND_NOTOPMOST, 0, 0, 0, 0,
+  // SWP_NOACTIVATE | SWP_SHOWWINDOW): z-order changed, shown, not moved or activated.
+  virtual void SetTopmost(WindowHandle window, bool topmost) = 0;
+  // Types a send-keys text ("%FS", "{Tab}", "~") into the active window. With
+  // wait, returns only once the receiving window has processed every key.
+  // Returns false when the text could not be parsed or delivered.
+  virtual bool SendKeys(const std::string& keys, bool wait) = 0;
+  // Screen size in twips.
+  virtual Size ScreenSize() = 0;
+  // Creates the host of a form; called when the form is first loaded.
+  virtual std::unique_ptr<FormHost> CreateFormHost(Form& form) = 0;
+  // Lets pending window messages run (used while waiting for a started program).
+  virtual void DoEvents() = 0;
+
+  // --- Settings file -------------------------------------------------------
+  // One key of one section. Returns at most `size - 1` characters of the
+  // value, like GetPrivateProfileString with a buffer of `size` characters.
+  virtual std::string GetProfileString(const std::string& section, const std::string& key,
+                                       const std::string& default_value, const std::string& file,
+                                       int size = 255) = 0;
+  // Returns false when the write failed.
+  virtual bool WriteProfileString(const std::string& section, const std::string& key,
+                                  const std::string& value, const std::string& file) = 0;
+
+  // --- System --------------------------------------------------------------
+  // The Windows system directory (without a trailing backslash).
+  virtual std::string SystemDirectory() = 0;
+  // The Windows directory (without a trailing backslash).
+  virtual std::string WindowsDirectory() = 0;
+  // The per-user application data folder (%APPDATA%, without a trailing backslash).
+  virtual std::string UserDataDirectory() = 0;
+  // True when another copy of the program already runs.
+  virtual bool AnotherInstanceRunning() = 0;
+  // Starts a program without waiting; returns false when it could not be started.
+  virtual bool StartProgram(const std::string& command_line, ShowState state) = 0;
+  virtual void Beep() = 0;
+  virtual MousePointer GetMousePointer() = 0;
+  virtual void SetMousePointer(MousePointer pointer) = 0;
+
+  // --- Clipboard -----------------------------------------------------------
+  // The clipboard's text; nullopt when it holds no text or cannot be opened.
+  virtual std::optional<std::string> GetClipboardText() = 0;
+  // Replaces the clipboard's contents with the text; false on failure.
+  virtual bool SetClipboardText(const std::string& text) = 0;
+  // The clipboard-viewer hook in BELVANE.DLL: REGCLIPVIEWER(window, mode).
+  // mode -1 registers, 0 unregisters. Loads the DLL on first use; returns
+  // nullopt when the DLL or its export cannot be loaded.
+  virtual std::optional<std::intptr_t> RegClipViewer(WindowHandle window, int mode) = 0;
+
+  // --- Printer (the default printer) ---------------------------------------
+  // Prints text at the current place; with end_line the next print starts a new line.
+  virtual void PrintText(const std::string& text, bool end_line) = 0;
+  // Moves the print position to the given column (1-based, in average character widths).
+  virtual void PrintTab(int column) = 0;
+  // Ends the document and releases the printout; false when printing failed.
+  virtual bool EndDoc() = 0;
+
+  // --- Dialogs -------------------------------------------------------------
+  // Message box with Windows style values; returns the answer code (answer::).
+  virtual int MessageBox(const std::string& text, int style, const std::string& title) = 0;
+  // Typed text, empty when cancelled.
+  virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                               const std::string& default_text) = 0;
+  // Open-file dialog. filter is "description|pattern[|description|pattern...]".
+  // Returns the chosen full path, or nullopt when cancelled.
+  virtual std::optional<std::string> OpenFileDialog(const std::string& filter) = 0;
+
+  // --- Date and time -------------------------------------------------------
+  virtual DateTime Now() = 0;
+  virtual LocaleSeparators Separators() = 0;
+
+  // --- Files and directories -------------------------------------------------
+  // Whole text file in UTF-8 (CR LF kept as is); nullopt when it cannot be read.
+  virtual std::optional<std::string> ReadTextFile(const std::string& path) = 0;
+  // Creates or truncates the file and writes the text; false on any failure
+  // (the file may then hold part of the text).
+  virtual bool WriteTextFile(const std::string& path, const std::string& text) = 0;
+  // Moves `from` over `to`, replacing it; false on failure.
+  virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
+  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool DirectoryExists(const std::string& path) = 0;
+  virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+  virtual bool CreateDirectory(const std::string& path) = 0;
+  // Names (not paths) of the files in dir matching a pattern such as "*.mak".
+  virtual std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern) = 0;
+  // Names of the subdirectories of dir.
+  virtual std::vector<std::string> ListDirectories(const std::string& dir) = 0;
+  // Drive letters, lower case, such as "c:".
+  virtual std::vector<std::string> ListDrives() = 0;
+  virtual std::string CurrentDirectory() = 0;
+  virtual bool SetCurrentDirectory(const std::string& path) = 0;
+};
+
+}  // namespace tovik

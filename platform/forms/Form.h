@@ -1,0 +1,287 @@
+// The form model: windows and controls as plain state plus events.
+//
+// A window of the program is a class derived from Form that creates its
+// controls under their documented names in its constructor and wires their
+// events to member functions. The model is the source of truth: the Win32
+// view mirrors it, native tests drive it directly (Click(), Type(), ...).
+//
+// Places and sizes are in twips. A control inside a panel or frame is placed
+// relative to its container.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tovik {
+
+class Form;
+
+enum class ControlKind {
+  kButton,         // command button (3D or plain)
+  kPictureButton,  // image that acts as a button (toolbar)
+  kImage,          // picture holder, never clickable
+  kTextBox,        // edit box (single or multi line)
+  kLabel,          // static text
+  kPanel,          // 3D panel: a bevelled area with an optional caption
+  kFrame,          // group box with a caption
+  kCheckBox,
+  kOptionButton,
+  kComboBox,       // drop-down list (not editable)
+  kListBox,
+};
+
+// Mouse buttons, as in the toolkit's mouse events.
+namespace mouse {
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr int kMiddle = 4;
+}  // namespace mouse
+
+// Shift state bits of key and mouse events.
+namespace shift {
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kAlt = 4;
+}  // namespace shift
+
+// Virtual key codes used by the model (the Windows values).
+namespace key {
+constexpr int kBack = 8;
+constexpr int kTab = 9;
+constexpr int kReturn = 13;
+constexpr int kEscape = 27;
+constexpr int kDelete = 46;
+constexpr int kClipboardChanged = 127;  // sent by the clipboard hook
+}  // namespace key
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct Font {
+  std::string name;  // empty: the window's default font
+  int points = 0;
+  bool bold = false;
+  bool fixed_pitch = false;
+};
+
+class Control {
+ public:
+  Control(Form& form, std::string name, ControlKind kind, Rect place, Control* container);
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  // --- Identity ------------------------------------------------------------
+  const std::string& name() const { return name_; }
+  ControlKind kind() const { return kind_; }
+  Form& form() const { return form_; }
+  Control* container() const { return container_; }
+  // Win32 control id, unique within the form (assigned in creation order from 100).
+  int id() const { return id_; }
+
+  // --- State ---------------------------------------------------------------
+  const Rect& place() const { return place_; }
+  void SetPlace(Rect place);
+  // Caption of buttons, labels, panels, frames, check and option boxes; text of a text box.
+  const std::string& text() const { return text_; }
+  void SetText(const std::string& text);  // fires change for text boxes
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool visible() const { return visible_; }
+  void SetVisible(bool visible);
+  // Check box: ticked; option button: chosen.
+  bool checked() const { return checked_; }
+  void SetChecked(bool checked);  // fires click when it changes
+  // Picture of picture buttons and images: a resource id (0 none).
+  int picture() const { return picture_; }
+  void SetPicture(int picture);
+  const Font& font() const { return font_; }
+  void SetFont(Font font);
+  // Text box: multi line with scroll bars; read only.
+  bool multiline() const { return multiline_; }
+  void SetMultiline(bool multiline) { multiline_ = multiline; }
+  bool read_only() const { return read_only_; }
+  void SetReadOnly(bool read_only);
+  // Text box: the longest text it holds (0: no limit of its own).
+  int max_length() const { return max_length_; }
+  void SetMaxLength(int max_length) { max_length_ = max_length; }
+  // Tab order: controls with a tab index take part in Tab and Enter moves.
+  int tab_index() const { return tab_index_; }
+  void SetTabIndex(int tab_index) { tab_index_ = tab_index; }
+  // Text box selection (0-based, in characters of the UTF-8 text's bytes).
+  int sel_start() const { return sel_start_; }
+  int sel_length() const { return sel_length_; }
+  void SetSelection(int start, int length);
+  std::string SelectedText() const;
+
+  // List and combo boxes.
+  const std::vector<std::string>& items() const { return items_; }
+  void AddItem(const std::string& item);
+  void RemoveItem(int index);
+  void Clear();
+  int list_index() const { return list_index_; }  // -1: nothing chosen
+  void SetListIndex(int index);                   // fires click when it changes
+
+  // --- Events (set by the form) ----------------------------------------------
+  std::function<void()> on_click;
+  std::function<void()> on_double_click;
+  std::function<void()> on_change;
+  std::function<void()> on_got_focus;
+  // A typed character; set it to 0 to swallow it, or change it.
+  std::function<void(int& key_ascii)> on_key_press;
+  std::function<void(int& key_code, int shift)> on_key_down;
+  std::function<void(int button, int shift, int x, int y)> on_mouse_down;
+  std::function<void(int button, int shift, int x, int y)> on_mouse_move;
+
+  // --- What a user does (tests call these; so does the Win32 view) ----------
+  // A click: runs on_click when the control is enabled and visible.
+  void Click();
+  void DoubleClick();
+  // Types the characters one by one, as the keyboard would: for each, the
+  // key-down (PressKey) and then the character (TypeChar). "\r" is Enter,
+  // "\b" backspace, "\t" Tab.
+  void Type(const std::string& text);
+  // Key-down only (on_key_down); the view calls it for WM_KEYDOWN.
+  void PressKey(int key_code, int shift_state = 0);
+  // The character of a key (on_key_press, then the text box takes what was
+  // not swallowed); the view calls it for WM_CHAR. Enter is 13, Ctrl+Enter 10.
+  void TypeChar(int key_ascii);
+  // Pastes text at the selection: no key events, one change.
+  void Paste(const std::string& text);
+  void MouseDown(int button, int shift_state = 0);
+  void MouseMove();
+  // Chooses a list item as a user would (click on it).
+  void Choose(int index);
+  void SetFocus();
+  bool HasFocus() const;
+
+  // Used by the Win32 view when the real control's text changed under it.
+  void TextChangedByView(const std::string& text, int sel_start, int sel_length);
+
+ private:
+  friend class Form;
+  void InsertText(const std::string& text);
+  void Changed();
+
+  Form& form_;
+  std::string name_;
+  ControlKind kind_;
+  Rect place_;
+  Control* container_;
+  int id_ = 0;
+  std::string text_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  bool checked_ = false;
+  int picture_ = 0;
+  Font font_;
+  bool multiline_ = false;
+  bool read_only_ = false;
+  int max_length_ = 0;
+  int tab_index_ = -1;
+  int sel_start_ = 0;
+  int sel_length_ = 0;
+  std::vector<std::string> items_;
+  int list_index_ = -1;
+};
+
+enum class BorderStyle { kSizable, kFixedDialog, kFixedSingle, kToolWindow, kTitleOnly };
+
+// A window of the program.
+class Form {
+ public:
+  Form(Platform& platform, std::string name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+  Platform& platform() const { return platform_; }
+
+  // --- Lifecycle -------------------------------------------------------------
+  // Creates the window if needed (Load runs then), then shows it modeless.
+  void Show();
+  // Shows the window modal: returns when it is hidden (the fake returns at once).
+  void ShowModal();
+  // Creates the window without showing it (Load runs then).
+  void Load();
+  void Hide();
+  // Destroys the window; a later Show creates it anew and runs Load again.
+  void Unload();
+  bool loaded() const { return host_ != nullptr; }
+  bool visible() const { return visible_; }
+  bool modal() const { return modal_; }
+  WindowHandle handle() const;
+
+  // --- Window state ----------------------------------------------------------
+  const std::string& title() const { return title_; }
+  void SetTitle(const std::string& title);
+  const Rect& place() const { return place_; }
+  void SetPlace(Rect place);
+  void Move(int left, int top);
+  void Resize(int width, int height);
+  BorderStyle border() const { return border_; }
+  bool topmost() const { return topmost_; }
+  // Records the band; the caller also asks the platform to change the real window.
+  void SetTopmostFlag(bool topmost) { topmost_ = topmost; }
+  int icon() const { return icon_; }
+  // Centres the window on the screen at its current size.
+  void Centre();
+
+  // --- Controls --------------------------------------------------------------
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  Control* Find(const std::string& name) const;
+  Control* focus() const { return focus_; }
+  // Moves the focus to the next control of the tab order after `from`.
+  void FocusNext(const Control* from);
+
+  // --- Called by the view ----------------------------------------------------
+  // The user closed the window with its close command. Default: QueryClose
+  // then Hide (or Unload when the form says so).
+  void CloseRequested();
+  void FocusChangedByView(Control* control);
+  void MovedByView(Rect place);
+  void ActivatedByView() {}
+  // Key-down that reached the form itself (not a control).
+  virtual void KeyDown(int key_code, int shift_state) { (void)key_code; (void)shift_state; }
+  // Called after any model change, so the host can mirror it.
+  void NotifyChanged();
+  FormHost* host() const { return host_.get(); }
+
+ protected:
+  // Runs when the window is created (first show or Load).
+  virtual void OnLoad() {}
+  // Runs when the user closes the window with its close command; the default hides it.
+  virtual void OnCloseCommand() { Hide(); }
+  // Runs when the window is destroyed.
+  virtual void OnUnload() {}
+
+  Control& Add(std::string name, ControlKind kind, Rect place, Control* container = nullptr);
+  void SetBorder(BorderStyle border) { border_ = border; }
+  void SetIcon(int icon) { icon_ = icon; }
+
+ private:
+  friend class Control;
+  Platform& platform_;
+  std::string name_;
+  std::string title_;
+  Rect place_;
+  BorderStyle border_ = BorderStyle::kFixedDialog;
+  bool topmost_ = false;
+  int icon_ = 0;
+  bool visible_ = false;
+  bool modal_ = false;
+  std::vector<std::unique_ptr<Control>> controls_;
+  Control* focus_ = nullptr;
+  std::unique_ptr<FormHost> host_;
+  int next_id_ = 100;
+};
+
+}  // namespace tovik
