@@ -115,7 +115,8 @@ class Control {
   // Tab order: controls with a tab index take part in Tab and Enter moves.
   int tab_index() const { return tab_index_; }
   void SetTabIndex(int tab_index) { tab_index_ = tab_index; }
-  // Text box selection (0-based, in characters of the UTF-8 text's bytes).
+  // Text box selection (0-based, in bytes of the UTF-8 text). SetText puts
+  // the caret at the end of the new text.
   int sel_start() const { return sel_start_; }
   int sel_length() const { return sel_length_; }
   void SetSelection(int start, int length);
@@ -217,6 +218,9 @@ class Form {
   void Unload();
   bool loaded() const { return host_ != nullptr; }
   bool visible() const { return visible_; }
+  // Records that the platform has shown the window by other means (the
+  // toolbar is shown by the topmost-band call, which also makes it visible).
+  void MarkShown() { visible_ = true; }
   bool modal() const { return modal_; }
   WindowHandle handle() const;
 
@@ -247,8 +251,8 @@ class Form {
   // then Hide (or Unload when the form says so).
   void CloseRequested();
   void FocusChangedByView(Control* control);
+  // The user moved or resized the real window (outer place, in twips).
   void MovedByView(Rect place);
-  void ActivatedByView() {}
   // Key-down that reached the form itself (not a control).
   virtual void KeyDown(int key_code, int shift_state) { (void)key_code; (void)shift_state; }
   // Called after any model change, so the host can mirror it.
@@ -262,6 +266,8 @@ class Form {
   virtual void OnCloseCommand() { Hide(); }
   // Runs when the window is destroyed.
   virtual void OnUnload() {}
+  // Runs after the window's size changed (by Resize or by the user).
+  virtual void OnResize() {}
 
   Control& Add(std::string name, ControlKind kind, Rect place, Control* container = nullptr);
   void SetBorder(BorderStyle border) { border_ = border; }

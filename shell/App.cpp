@@ -1,0 +1,67 @@
+#include "shell/App.h"
+
+#include "ide/IdeCommands.h"
+
+namespace tovik {
+
+App::App(Platform& platform, std::function<void()> end_program)
+    : platform_(platform),
+      end_program_(std::move(end_program)),
+      settings_file_(platform),
+      toolbar_(platform),
+      config_(platform, settings_file_, values_, toolbar_),
+      sizer640_(platform, SizerWindow::Screen::k640x480),
+      sizer800_(platform, SizerWindow::Screen::k800x600),
+      chooser_(platform, sizer640_, sizer800_),
+      wait_(platform),
+      exit_(platform, [this] { Close(); }) {
+  WireCommands();
+}
+
+App::~App() = default;
+
+void App::WireCommands() {
+  toolbar_.SetCommand(3, [this] { RunIdeCommand(platform_, kSaveAndRunKeys); });
+  toolbar_.SetCommand(4, [this] { RunIdeCommand(platform_, kMakeExecutableKeys); });
+  toolbar_.SetCommand(5, [this] { RunIdeCommand(platform_, kSaveProjectKeys); });
+  toolbar_.SetCommand(6, [this] { RunIdeCommand(platform_, kSaveFileKeys); });
+  toolbar_.SetCommand(7, [this] { RunIdeCommand(platform_, kSaveFileAsKeys); });
+  toolbar_.SetCommand(10, [this] { ShowConfig(); });
+  toolbar_.SetCommand(14, [this] { chooser_.Show(); });
+  toolbar_.SetCommand(20, [this] { exit_.Show(); });
+  toolbar_.on_close = [this] { Close(); };
+}
+
+void App::ShowConfig() {
+  config_.Show();
+  if (config_.handle() == 0) platform_.Beep();
+}
+
+bool App::Start() {
+  if (platform_.AnotherInstanceRunning()) {
+    platform_.MessageBox("Tovik is already running!", mb::kOk, "Tovik");
+    return false;
+  }
+  toolbar_.Load();
+  RegisterClipboardViewer();
+  LoadSettings(settings_file_, values_, toolbar_, config_);
+  // A failed start of the design environment (empty path, missing file) is ignored.
+  if (!values_.ide_path.empty()) platform_.StartProgram(values_.ide_path, ShowState::kNormal);
+  return true;
+}
+
+void App::RegisterClipboardViewer() {
+  clip_viewer_registered_ = platform_.RegClipViewer(toolbar_.handle(), -1).has_value();
+}
+
+void App::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (clip_viewer_registered_) platform_.RegClipViewer(toolbar_.handle(), 0);
+  Form* others[] = {&config_, &exit_, &chooser_, &sizer640_, &sizer800_, &wait_};
+  for (Form* form : others) form->Unload();
+  toolbar_.Unload();
+  if (end_program_) end_program_();
+}
+
+}  // namespace tovik

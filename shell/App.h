@@ -1,0 +1,65 @@
+// The running program: the shared settings values and every window, with the
+// start-up and the closing sequence that tie them together.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/SettingsFile.h"
+#include "shell/ConfigDialog.h"
+#include "shell/ExitDialog.h"
+#include "shell/FormSizer.h"
+#include "shell/MainToolbar.h"
+#include "shell/Settings.h"
+
+namespace tovik {
+
+class App {
+ public:
+  // `end_program` ends the message loop; it runs once, at the end of Close().
+  App(Platform& platform, std::function<void()> end_program);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Start-up. Returns false when another copy already runs: the program then
+  // ends at once, having shown "Tovik is already running!".
+  bool Start();
+  // The closing sequence: stops the clock, leaves the clipboard-viewer chain,
+  // closes every window and ends the program.
+  void Close();
+  bool closed() const { return closed_; }
+
+  Platform& platform() { return platform_; }
+  const SettingsFile& settings_file() const { return settings_file_; }
+  SettingsValues& settings() { return values_; }
+  MainToolbar& toolbar() { return toolbar_; }
+  ConfigDialog& config() { return config_; }
+  ExitDialog& exit_dialog() { return exit_; }
+  FormSizerChooser& form_sizer() { return chooser_; }
+  SizerWindow& sizer640() { return sizer640_; }
+  SizerWindow& sizer800() { return sizer800_; }
+  WaitWindow& wait_window() { return wait_; }
+
+ private:
+  void WireCommands();
+  void ShowConfig();
+  void RegisterClipboardViewer();
+
+  Platform& platform_;
+  std::function<void()> end_program_;
+  SettingsFile settings_file_;
+  SettingsValues values_;
+  MainToolbar toolbar_;
+  ConfigDialog config_;
+  SizerWindow sizer640_;
+  SizerWindow sizer800_;
+  FormSizerChooser chooser_;
+  WaitWindow wait_;
+  ExitDialog exit_;
+  bool clip_viewer_registered_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace tovik
