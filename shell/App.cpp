@@ -14,13 +14,21 @@ App::App(Platform& platform, std::function<void()> end_program)
       sizer800_(platform, SizerWindow::Screen::k800x600),
       chooser_(platform, sizer640_, sizer800_),
       wait_(platform),
-      exit_(platform, [this] { Close(); }) {
+      exit_(platform, [this] { Close(); }),
+      time_log_(
+          platform, [this] { return values_.log_file_path; },
+          [this] { config_.ShowForLogFile(); }),
+      clock_(time_log_, toolbar_),
+      open_project_(platform, clock_, [this](const std::string& title) { toolbar_.SetTitle(title); }),
+      clip_history_(platform, toolbar_.ClipBox()) {
   WireCommands();
 }
 
 App::~App() = default;
 
 void App::WireCommands() {
+  toolbar_.SetCommand(1, [this] { open_project_.Run(); });
+  toolbar_.SetCommand(2, [this] { clock_.TogglePause(); });
   toolbar_.SetCommand(3, [this] { RunIdeCommand(platform_, kSaveAndRunKeys); });
   toolbar_.SetCommand(4, [this] { RunIdeCommand(platform_, kMakeExecutableKeys); });
   toolbar_.SetCommand(5, [this] { RunIdeCommand(platform_, kSaveProjectKeys); });
@@ -28,8 +36,12 @@ void App::WireCommands() {
   toolbar_.SetCommand(7, [this] { RunIdeCommand(platform_, kSaveFileAsKeys); });
   toolbar_.SetCommand(10, [this] { ShowConfig(); });
   toolbar_.SetCommand(14, [this] { chooser_.Show(); });
+  toolbar_.SetCommand(18, [this] { clip_history_.View(); });
+  toolbar_.SetCommand(19, [this] { clip_history_.PrintCurrent(); });
   toolbar_.SetCommand(20, [this] { exit_.Show(); });
   toolbar_.on_close = [this] { Close(); };
+  toolbar_.pause_status_text = [this] { return clock_.StatusText(); };
+  toolbar_.on_clipboard_changed = [this] { clip_history_.CaptureClipboard(); };
 }
 
 void App::ShowConfig() {
@@ -44,6 +56,8 @@ bool App::Start() {
   }
   toolbar_.Load();
   RegisterClipboardViewer();
+  clock_.ShowInitialState();
+  clip_history_.CaptureClipboard();
   LoadSettings(settings_file_, values_, toolbar_, config_);
   // A failed start of the design environment (empty path, missing file) is ignored.
   if (!values_.ide_path.empty()) platform_.StartProgram(values_.ide_path, ShowState::kNormal);
@@ -52,13 +66,22 @@ bool App::Start() {
 
 void App::RegisterClipboardViewer() {
   clip_viewer_registered_ = platform_.RegClipViewer(toolbar_.handle(), -1).has_value();
+  // Without the hook the toolbar works on, without the clipboard history.
+  if (!clip_viewer_registered_) {
+    platform_.MessageBox(
+        "BELVANE.DLL could not be loaded, so Tovik cannot keep a history of clipboard texts. "
+        "Reinstall Tovik to restore BELVANE.DLL beside TOVIK.EXE.",
+        mb::kOk | mb::kIconExclamation, "Tovik");
+  }
 }
 
 void App::Close() {
   if (closed_) return;
   closed_ = true;
+  clock_.StopClock();
   if (clip_viewer_registered_) platform_.RegClipViewer(toolbar_.handle(), 0);
-  Form* others[] = {&config_, &exit_, &chooser_, &sizer640_, &sizer800_, &wait_};
+  Form* others[] = {&config_,   &exit_,     &chooser_,
+                    &sizer640_, &sizer800_, &wait_, &clip_history_.viewer()};
   for (Form* form : others) form->Unload();
   toolbar_.Unload();
   if (end_program_) end_program_();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "cliphistory/ClipHistory.h"
+#include "ide/OpenProject.h"
 #include "platform/Platform.h"
 #include "platform/SettingsFile.h"
 #include "shell/ConfigDialog.h"
@@ -12,6 +14,8 @@
 #include "shell/FormSizer.h"
 #include "shell/MainToolbar.h"
 #include "shell/Settings.h"
+#include "timetrack/ProjectClock.h"
+#include "timetrack/TimeLog.h"
 
 namespace tovik {
 
@@ -41,6 +45,10 @@ class App {
   SizerWindow& sizer640() { return sizer640_; }
   SizerWindow& sizer800() { return sizer800_; }
   WaitWindow& wait_window() { return wait_; }
+  TimeLog& time_log() { return time_log_; }
+  ProjectClock& clock() { return clock_; }
+  OpenProject& open_project() { return open_project_; }
+  ClipHistory& clip_history() { return clip_history_; }
 
  private:
   void WireCommands();
@@ -58,6 +66,10 @@ class App {
   FormSizerChooser chooser_;
   WaitWindow wait_;
   ExitDialog exit_;
+  TimeLog time_log_;
+  ProjectClock clock_;
+  OpenProject open_project_;
+  ClipHistory clip_history_;
   bool clip_viewer_registered_ = false;
   bool closed_ = false;
 };

@@ -94,11 +94,16 @@ MainToolbar::MainToolbar(Platform& platform) : Form(platform, "MainToolbar") {
   clock_running_ = &Add("Image22", ControlKind::kImage, {8200, 0, 480, 480});
   clock_running_->SetPicture(TOVIK_PICTURE_CLOCK_RUNNING);
   clock_running_->SetVisible(false);
+}
 
-  // Until a project is opened the clock cannot be paused.
-  clock_state_->SetEnabled(false);
-  Button(kPauseButton).SetEnabled(false);
-  Button(kPauseButton).SetPicture(clock_stopped_->picture());
+void MainToolbar::ShowPauseButton(int picture, bool enabled) {
+  Button(kPauseButton).SetPicture(picture);
+  Button(kPauseButton).SetEnabled(enabled);
+}
+
+void MainToolbar::ShowClockCommand(const std::string& caption, bool enabled) {
+  clock_state_->SetText(caption);
+  clock_state_->SetEnabled(enabled);
 }
 
 void MainToolbar::ShowHelp(int n) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/forms/Form.h"
+#include "timetrack/ClockDisplay.h"
 
 namespace tovik {
 
@@ -15,7 +16,7 @@ struct ToolbarButtonInfo {
   const char* help_text;    // shown on a right-button press
 };
 
-class MainToolbar final : public Form {
+class MainToolbar final : public Form, public ClockDisplay {
  public:
   static constexpr int kButtonCount = 20;
   // Button numbers (1-based, left to right) that other parts refer to.
@@ -49,6 +50,11 @@ class MainToolbar final : public Form {
   void ShowInBand(bool topmost);
 
   void KeyDown(int key_code, int shift_state) override;
+
+  // What the project clock shows here.
+  void ShowPauseButton(int picture, bool enabled) override;
+  void ShowStatus(const std::string& text) override { status_panel_->SetText(text); }
+  void ShowClockCommand(const std::string& caption, bool enabled) override;
 
  protected:
   void OnCloseCommand() override;

@@ -236,5 +236,53 @@ TEST_F(ToolbarTest, TheWindowsOwnCloseCommandRunsTheSameSequence) {
   EXPECT_EQ(ended_, 1);
 }
 
+TEST_F(ToolbarTest, AfterAProjectIsOpenedThePauseButtonFollowsTheClock) {
+  App& app = Start();
+  AddIde();
+  fake_.PutFile("c:\\vb\\proj\\TIMER.MAK", "");
+  fake_.ScriptOpenFile("c:\\vb\\proj\\TIMER.MAK");
+  app.toolbar().Button(1).Click();
+  Control& pause = app.toolbar().Button(MainToolbar::kPauseButton);
+  EXPECT_TRUE(pause.enabled());
+  EXPECT_EQ(pause.picture(), TOVIK_PICTURE_CLOCK_RUNNING);
+  EXPECT_EQ(app.toolbar().title(), "Tovik   (TIMER.MAK)");
+  app.toolbar().Button(6).MouseMove();
+  pause.MouseMove();
+  EXPECT_EQ(app.toolbar().StatusPanel().text(), "Clock is Running");
+  pause.Click();
+  EXPECT_EQ(pause.picture(), TOVIK_PICTURE_CLOCK_STOPPED);
+  app.toolbar().Button(6).MouseMove();
+  pause.MouseMove();
+  EXPECT_EQ(app.toolbar().StatusPanel().text(), "Clock is Stopped");
+  pause.MouseDown(mouse::kRight);
+  ASSERT_FALSE(fake_.message_boxes().empty());
+  EXPECT_EQ(fake_.message_boxes().back().text,
+            "Use this button to Pause or Unpause the clock. This button is not enabled if you "
+            "have not used Tovik to open a project.");
+}
+
+TEST_F(ToolbarTest, WithoutTheHookDllTheToolbarSaysSoOnceAndWorksOn) {
+  fake_.SetRegClipViewerResult(std::nullopt);
+  App& app = Start();
+  ASSERT_TRUE(started_);
+  ASSERT_EQ(fake_.message_boxes().size(), 1u);
+  EXPECT_NE(fake_.message_boxes()[0].text.find("BELVANE.DLL"), std::string::npos);
+  EXPECT_TRUE(app.toolbar().visible());
+  AddIde();
+  app.toolbar().Button(6).Click();
+  EXPECT_EQ(fake_.keys_sent().size(), 1u);
+  app.Close();
+  // Nothing to leave: no second call into the missing DLL, no second message.
+  EXPECT_EQ(fake_.clip_viewer_calls().size(), 1u);
+  EXPECT_EQ(fake_.message_boxes().size(), 1u);
+}
+
+TEST_F(ToolbarTest, TheClipboardAtStartUpIsTheFirstHistoryEntry) {
+  fake_.SetClipboardByUser("first text");
+  App& app = Start();
+  ASSERT_EQ(app.toolbar().ClipBox().items().size(), 1u);
+  EXPECT_EQ(app.clip_history().ClipTexts().at(0), "first text");
+}
+
 }  // namespace
 }  // namespace tovik::testing

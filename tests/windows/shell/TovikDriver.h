@@ -1,0 +1,96 @@
+// Drives the real tovik.exe under Wine as a user would: starts it with a
+// given settings file, finds its windows, clicks its buttons with real mouse
+// input, answers its message boxes, and starts the stand-in IDE beside it.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovik::wine {
+
+// Directory of the running test program (where tovik.exe and the peers are).
+std::wstring BinDirectory();
+// A fresh folder under the temporary directory, removed by nobody (the
+// test prefix is new for every run).
+std::wstring NewTempFolder(const std::wstring& name);
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+std::string Narrow(const std::wstring& text);
+std::wstring Widen(const std::string& text);
+
+// Polls `condition` every 10 ms until it holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+class Process {
+ public:
+  Process() = default;
+  Process(const std::wstring& exe, const std::wstring& arguments);
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  ~Process();
+
+  bool started() const { return info_.hProcess != nullptr; }
+  DWORD id() const { return info_.dwProcessId; }
+  bool running() const;
+  // Waits for the process to end; returns its exit code, or nullopt on time-out.
+  std::optional<DWORD> Wait(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+  void Kill();
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Top-level visible windows of a process with the given class (empty: any).
+std::vector<HWND> WindowsOf(DWORD process_id, const std::wstring& window_class = L"");
+std::wstring WindowTextOf(HWND hwnd);
+std::wstring ClassOf(HWND hwnd);
+bool IsTopmost(HWND hwnd);
+
+// A message box shown by a process: its text and title, and a way to answer it.
+struct MessageBoxWindow {
+  HWND hwnd = nullptr;
+  std::wstring title;
+  std::wstring text;
+  void Press(int button_id = IDOK) const;
+};
+std::optional<MessageBoxWindow> FindMessageBox(DWORD process_id);
+std::optional<MessageBoxWindow> WaitForMessageBox(
+    DWORD process_id, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+// Real mouse input at the centre of a window (SendInput).
+void ClickAt(HWND hwnd, bool right = false);
+// Moves the real mouse pointer over the centre of a window.
+void HoverOver(HWND hwnd);
+
+// The settings file that tovik.exe uses for this Wine user.
+std::wstring SettingsFilePath();
+// Writes a settings file of "key=value" lines (section "Settings").
+void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keys);
+std::string ReadSetting(const std::string& key);
+
+class Tovik {
+ public:
+  // Starts tovik.exe and waits until its toolbar is visible.
+  Tovik();
+  ~Tovik();
+  Process& process() { return process_; }
+  HWND toolbar() const { return toolbar_; }
+  // Button n (1-based) of the toolbar, and its other controls by creation order.
+  HWND Button(int n) const;
+  HWND Control(int id) const;
+  void ClickButton(int n, bool right = false) const;
+  // Visible top-level windows of tovik with this title (empty: any).
+  std::vector<HWND> Windows(const std::wstring& title = L"") const;
+
+ private:
+  Process process_;
+  HWND toolbar_ = nullptr;
+};
+
+}  // namespace tovik::wine

@@ -1,0 +1,266 @@
+#include "TovikDriver.h"
+
+#include <shlobj.h>
+
+#include <thread>
+
+namespace tovik::wine {
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+  return out;
+}
+
+std::wstring BinDirectory() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring dir = path;
+  return dir.substr(0, dir.find_last_of(L'\\'));
+}
+
+std::wstring NewTempFolder(const std::wstring& name) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  static int counter = 0;
+  const std::wstring folder = std::wstring(temp) + L"tovik-" + name + L"-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++counter);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+    bytes.append(buffer, read);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+Process::Process(const std::wstring& exe, const std::wstring& arguments) {
+  std::wstring command = L"\"" + exe + L"\"";
+  if (!arguments.empty()) command += L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      BinDirectory().c_str(), &startup, &info_)) {
+    info_ = {};
+    return;
+  }
+  // Let the new program reach its message loop before anyone talks to it.
+  WaitForInputIdle(info_.hProcess, 10000);
+}
+
+Process::Process(Process&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    Kill();
+    info_ = other.info_;
+    other.info_ = {};
+  }
+  return *this;
+}
+
+Process::~Process() { Kill(); }
+
+bool Process::running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Process::Wait(std::chrono::milliseconds timeout) {
+  if (!info_.hProcess) return std::nullopt;
+  if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+void Process::Kill() {
+  if (!info_.hProcess) return;
+  if (running()) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 10000);
+  }
+  CloseHandle(info_.hProcess);
+  CloseHandle(info_.hThread);
+  info_ = {};
+}
+
+std::vector<HWND> WindowsOf(DWORD process_id, const std::wstring& window_class) {
+  struct Search {
+    DWORD process_id;
+    std::wstring window_class;
+    std::vector<HWND> found;
+  } search{process_id, window_class, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->process_id && IsWindowVisible(hwnd) &&
+            (s->window_class.empty() || ClassOf(hwnd) == s->window_class)) {
+          s->found.push_back(hwnd);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring WindowTextOf(HWND hwnd) {
+  wchar_t text[4096] = {};
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      5000, nullptr);
+  return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return name;
+}
+
+bool IsTopmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+void MessageBoxWindow::Press(int button_id) const {
+  PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(button_id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(hwnd, button_id)));
+}
+
+std::optional<MessageBoxWindow> FindMessageBox(DWORD process_id) {
+  for (HWND hwnd : WindowsOf(process_id, L"#32770")) {
+    MessageBoxWindow box;
+    box.hwnd = hwnd;
+    box.title = WindowTextOf(hwnd);
+    // The message text is the static control with id 0xFFFF.
+    HWND text = GetDlgItem(hwnd, 0xFFFF);
+    if (text) box.text = WindowTextOf(text);
+    return box;
+  }
+  return std::nullopt;
+}
+
+std::optional<MessageBoxWindow> WaitForMessageBox(DWORD process_id,
+                                                  std::chrono::milliseconds timeout) {
+  std::optional<MessageBoxWindow> box;
+  WaitFor([&] { return (box = FindMessageBox(process_id)).has_value(); }, timeout);
+  return box;
+}
+
+namespace {
+
+void MouseTo(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+}  // namespace
+
+void ClickAt(HWND hwnd, bool right) {
+  MouseTo(hwnd);
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+void HoverOver(HWND hwnd) {
+  MouseTo(hwnd);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+std::wstring SettingsFilePath() {
+  wchar_t appdata[MAX_PATH];
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
+  return std::wstring(appdata) + L"\\Tovik\\Tovik.INI";
+}
+
+void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keys) {
+  wchar_t appdata[MAX_PATH];
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
+  CreateDirectoryW((std::wstring(appdata) + L"\\Tovik").c_str(), nullptr);
+  std::string text = "[Settings]\r\n";
+  for (const auto& [key, value] : keys) text += key + "=" + value + "\r\n";
+  WriteFileBytes(SettingsFilePath(), text);
+}
+
+std::string ReadSetting(const std::string& key) {
+  wchar_t value[512] = {};
+  GetPrivateProfileStringW(L"Settings", Widen(key).c_str(), L"<absent>", value, 512,
+                           SettingsFilePath().c_str());
+  return Narrow(value);
+}
+
+Tovik::Tovik() : process_(BinDirectory() + L"\\tovik.exe", L"") {
+  WaitFor([&] {
+    for (HWND hwnd : WindowsOf(process_.id(), L"TovikForm")) {
+      if (WindowTextOf(hwnd).rfind(L"Tovik", 0) == 0 && GetDlgItem(hwnd, 100)) {
+        toolbar_ = hwnd;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+Tovik::~Tovik() { process_.Kill(); }
+
+HWND Tovik::Button(int n) const { return GetDlgItem(toolbar_, 100 + n - 1); }
+HWND Tovik::Control(int id) const { return GetDlgItem(toolbar_, id); }
+void Tovik::ClickButton(int n, bool right) const { ClickAt(Button(n), right); }
+
+std::vector<HWND> Tovik::Windows(const std::wstring& title) const {
+  std::vector<HWND> found;
+  for (HWND hwnd : WindowsOf(process_.id())) {
+    if (title.empty() || WindowTextOf(hwnd) == title) found.push_back(hwnd);
+  }
+  return found;
+}
+
+}  // namespace tovik::wine
