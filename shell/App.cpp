@@ -20,7 +20,10 @@ App::App(Platform& platform, std::function<void()> end_program)
           [this] { config_.ShowForLogFile(); }),
       clock_(time_log_, toolbar_),
       open_project_(platform, clock_, [this](const std::string& title) { toolbar_.SetTitle(title); }),
-      clip_history_(platform, toolbar_.ClipBox()) {
+      clip_history_(platform, toolbar_.ClipBox()),
+      msgbox_(platform),
+      remark_(platform, settings_file_),
+      revision_(platform, settings_file_) {
   WireCommands();
 }
 
@@ -36,6 +39,9 @@ void App::WireCommands() {
   toolbar_.SetCommand(7, [this] { RunIdeCommand(platform_, kSaveFileAsKeys); });
   toolbar_.SetCommand(10, [this] { ShowConfig(); });
   toolbar_.SetCommand(14, [this] { chooser_.Show(); });
+  toolbar_.SetCommand(15, [this] { msgbox_.Show(); });
+  toolbar_.SetCommand(16, [this] { remark_.Show(); });
+  toolbar_.SetCommand(17, [this] { revision_.Show(); });
   toolbar_.SetCommand(18, [this] { clip_history_.View(); });
   toolbar_.SetCommand(19, [this] { clip_history_.PrintCurrent(); });
   toolbar_.SetCommand(20, [this] { exit_.Show(); });
@@ -81,7 +87,8 @@ void App::Close() {
   clock_.StopClock();
   if (clip_viewer_registered_) platform_.RegClipViewer(toolbar_.handle(), 0);
   Form* others[] = {&config_,   &exit_,     &chooser_,
-                    &sizer640_, &sizer800_, &wait_, &clip_history_.viewer()};
+                    &sizer640_, &sizer800_, &wait_, &clip_history_.viewer(),
+                    &msgbox_,   &remark_,   &revision_};
   for (Form* form : others) form->Unload();
   toolbar_.Unload();
   if (end_program_) end_program_();

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "cliphistory/ClipHistory.h"
+#include "generators/MsgBxGen.h"
+#include "generators/RemHeader.h"
+#include "generators/Revision.h"
 #include "ide/OpenProject.h"
 #include "platform/Platform.h"
 #include "platform/SettingsFile.h"
@@ -49,6 +52,9 @@ class App {
   ProjectClock& clock() { return clock_; }
   OpenProject& open_project() { return open_project_; }
   ClipHistory& clip_history() { return clip_history_; }
+  MsgBxGen& message_box_tool() { return msgbox_; }
+  RemHeader& remark_header_tool() { return remark_; }
+  Revision& revision_tool() { return revision_; }
 
  private:
   void WireCommands();
@@ -70,6 +76,9 @@ class App {
   ProjectClock clock_;
   OpenProject open_project_;
   ClipHistory clip_history_;
+  MsgBxGen msgbox_;
+  RemHeader remark_;
+  Revision revision_;
   bool clip_viewer_registered_ = false;
   bool closed_ = false;
 };

@@ -79,6 +79,18 @@ void Control::SetFont(Font font) {
   Changed();
 }
 
+void Control::SetBackColour(int colour) {
+  if (back_colour_ == colour) return;
+  back_colour_ = colour;
+  Changed();
+}
+
+void Control::SetBordered(bool bordered) {
+  if (bordered_ == bordered) return;
+  bordered_ = bordered;
+  Changed();
+}
+
 void Control::SetReadOnly(bool read_only) {
   read_only_ = read_only;
   Changed();

@@ -104,6 +104,12 @@ class Control {
   void SetPicture(int picture);
   const Font& font() const { return font_; }
   void SetFont(Font font);
+  // Background colour as 0xBBGGRR; -1 is the window's own colour.
+  int back_colour() const { return back_colour_; }
+  void SetBackColour(int colour);
+  // A single-line border around the control.
+  bool bordered() const { return bordered_; }
+  void SetBordered(bool bordered);
   // Text box: multi line with scroll bars; read only.
   bool multiline() const { return multiline_; }
   void SetMultiline(bool multiline) { multiline_ = multiline; }
@@ -183,6 +189,8 @@ class Control {
   bool checked_ = false;
   int picture_ = 0;
   Font font_;
+  int back_colour_ = -1;
+  bool bordered_ = false;
   bool multiline_ = false;
   bool read_only_ = false;
   int max_length_ = 0;

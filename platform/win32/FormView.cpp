@@ -4,8 +4,8 @@
 // here by Sync(), which applies only what differs from the last applied state.
 #include "platform/win32/FormView.h"
 
-#include <windows.h>
-#include <windowsx.h>
+#include "platform/win32/WinApi.h"
+
 
 #include <map>
 #include <vector>
@@ -92,6 +92,8 @@ struct Applied {
   std::vector<std::string> items;
   int list_index = -1;
   bool read_only = false;
+  int back_colour = -1;
+  bool bordered = false;
   std::string font_key;
 };
 
@@ -195,6 +197,11 @@ class Win32FormHost final : public FormHost {
       DeleteObject(font);
     }
     fonts_.clear();
+    for (auto& [colour, brush] : brushes_) {
+      (void)colour;
+      DeleteObject(brush);
+    }
+    brushes_.clear();
   }
 
   // --- Events from the real window ---------------------------------------
@@ -207,6 +214,23 @@ class Win32FormHost final : public FormHost {
       case WM_CLOSE:
         form_.CloseRequested();
         return 0;
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLOREDIT:
+      case WM_CTLCOLORBTN: {
+        Control* control = ControlOf(reinterpret_cast<HWND>(lparam));
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        if (control && control->back_colour() >= 0) {
+          const COLORREF colour = static_cast<COLORREF>(control->back_colour());
+          SetBkColor(dc, colour);
+          return reinterpret_cast<LRESULT>(BrushFor(colour));
+        }
+        // Labels, panels, frames and boxes stand on the window's 3D face colour.
+        if (message != WM_CTLCOLOREDIT) {
+          SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+          return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
+      }
       case WM_KEYDOWN:
         form_.KeyDown(static_cast<int>(wparam), ShiftState());
         return 0;
@@ -298,8 +322,18 @@ class Win32FormHost final : public FormHost {
     if (it != icons_.end()) return it->second;
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture),
                                                IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    // Ids the program does not hold are the system's stock icons (IDI_HAND, ...).
+    if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(picture));
     icons_[picture] = icon;
     return icon;
+  }
+
+  HBRUSH BrushFor(COLORREF colour) {
+    auto it = brushes_.find(colour);
+    if (it != brushes_.end()) return it->second;
+    HBRUSH brush = CreateSolidBrush(colour);
+    brushes_[colour] = brush;
+    return brush;
   }
 
  private:
@@ -312,18 +346,18 @@ class Win32FormHost final : public FormHost {
     ex_style = 0;
     switch (form_.border()) {
       case BorderStyle::kSizable:
-        return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+        return WS_OVERLAPPEDWINDOW;
       case BorderStyle::kFixedSingle:
-        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
       case BorderStyle::kToolWindow:
         ex_style = WS_EX_TOOLWINDOW;
-        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
       case BorderStyle::kTitleOnly:
-        return WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+        return WS_OVERLAPPED | WS_CAPTION;
       case BorderStyle::kFixedDialog:
       default:
         ex_style = WS_EX_DLGMODALFRAME;
-        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     }
   }
 
@@ -393,7 +427,8 @@ class Win32FormHost final : public FormHost {
         }
         break;
       case ControlKind::kLabel:
-        style |= SS_LEFT | SS_NOPREFIX;
+        // "&" marks an access key, as in the toolkit's labels; clicks reach the model.
+        style |= SS_LEFT | SS_NOTIFY;
         break;
       case ControlKind::kPanel:
         ex_style = WS_EX_STATICEDGE;
@@ -578,6 +613,18 @@ class Win32FormHost final : public FormHost {
         }
         break;
     }
+    if (control.back_colour() != a.back_colour) {
+      a.back_colour = control.back_colour();
+      InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    if (control.bordered() != a.bordered) {
+      LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+      style = control.bordered() ? (style | WS_BORDER) : (style & ~static_cast<LONG_PTR>(WS_BORDER));
+      SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      a.bordered = control.bordered();
+    }
     if (control.enabled() != a.enabled) {
       EnableWindow(hwnd, control.enabled() ? TRUE : FALSE);
       a.enabled = control.enabled();
@@ -640,6 +687,10 @@ class Win32FormHost final : public FormHost {
           control->Choose(index);
         }
         break;
+      case ControlKind::kLabel:
+        if (code == STN_CLICKED) control->Click();
+        if (code == STN_DBLCLK) control->DoubleClick();
+        break;
       case ControlKind::kListBox:
         if (code == LBN_SELCHANGE) {
           const int index = static_cast<int>(SendMessageW(child, LB_GETCURSEL, 0, 0));
@@ -681,6 +732,7 @@ class Win32FormHost final : public FormHost {
   std::map<Control*, View> views_;
   std::map<std::string, HFONT> fonts_;
   std::map<int, HICON> icons_;
+  std::map<COLORREF, HBRUSH> brushes_;
 };
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -1,5 +1,5 @@
 // Entry point of tovik.exe: the real platform, the program, the message loop.
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 #include "platform/win32/Win32Platform.h"
 #include "shell/App.h"

@@ -15,8 +15,8 @@ namespace tovik::wine {
 
 // Directory of the running test program (where tovik.exe and the peers are).
 std::wstring BinDirectory();
-// A fresh folder under the temporary directory, removed by nobody (the
-// test prefix is new for every run).
+// A new, empty folder under the temporary directory (left behind: the test
+// prefix is new for every run).
 std::wstring NewTempFolder(const std::wstring& name);
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);

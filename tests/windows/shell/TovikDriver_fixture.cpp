@@ -35,12 +35,14 @@ std::wstring BinDirectory() {
 std::wstring NewTempFolder(const std::wstring& name) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
+  // Process ids come round again in later runs: take the first name that is new.
   static int counter = 0;
-  const std::wstring folder = std::wstring(temp) + L"tovik-" + name + L"-" +
-                              std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++counter);
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
+  for (;;) {
+    const std::wstring folder = std::wstring(temp) + L"tovik-" + name + L"-" +
+                                std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(++counter);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+  }
 }
 
 std::string ReadFileBytes(const std::wstring& path) {
@@ -189,30 +191,35 @@ std::optional<MessageBoxWindow> WaitForMessageBox(DWORD process_id,
 
 namespace {
 
-void MouseTo(HWND hwnd) {
+// A pointer move to the centre of the window, in SendInput's absolute units,
+// so that the move and the presses after it are one sequence of input.
+INPUT MoveTo(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const int x = (r.left + r.right) / 2;
+  const int y = (r.top + r.bottom) / 2;
+  INPUT move = {};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return move;
 }
 
 }  // namespace
 
 void ClickAt(HWND hwnd, bool right) {
-  MouseTo(hwnd);
-  INPUT inputs[2] = {};
-  inputs[0].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  INPUT inputs[3] = {MoveTo(hwnd)};
   inputs[1].type = INPUT_MOUSE;
-  inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
+  inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  inputs[2].type = INPUT_MOUSE;
+  inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof(INPUT));
 }
 
 void HoverOver(HWND hwnd) {
-  MouseTo(hwnd);
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof(INPUT));
+  INPUT move = MoveTo(hwnd);
+  SendInput(1, &move, sizeof(INPUT));
 }
 
 std::wstring SettingsFilePath() {
@@ -237,7 +244,9 @@ std::string ReadSetting(const std::string& key) {
   return Narrow(value);
 }
 
-Tovik::Tovik() : process_(BinDirectory() + L"\\tovik.exe", L"") {
+// The pointer is parked away from where the toolbar appears, so no button
+// sees the mouse before the test moves it.
+Tovik::Tovik() : process_((SetCursorPos(1200, 1000), BinDirectory() + L"\\tovik.exe"), L"") {
   WaitFor([&] {
     for (HWND hwnd : WindowsOf(process_.id(), L"TovikForm")) {
       if (WindowTextOf(hwnd).rfind(L"Tovik", 0) == 0 && GetDlgItem(hwnd, 100)) {

@@ -1,0 +1,221 @@
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace tovik {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+// Adds one unit in the last place of a text of decimal digits.
+void IncrementDigits(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+}  // namespace
+
+double Val(const std::string& text) {
+  std::string number;
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+  };
+  skip_blanks();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  bool digits = false, point = false;
+  for (skip_blanks(); i < text.size(); skip_blanks()) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+    ++i;
+  }
+  if (!digits) return 0;
+  // An exponent counts only when digits follow it.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    bool exponent_digits = false;
+    for (; j < text.size(); ++j) {
+      if (IsDigit(text[j])) {
+        exponent += text[j];
+        exponent_digits = true;
+      } else if (!IsBlank(text[j])) {
+        break;
+      }
+    }
+    if (exponent_digits) number += exponent;
+  }
+  const char* first = number.data();
+  if (*first == '+') ++first;
+  double value = 0;
+  const auto result = std::from_chars(first, number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
+  return value;
+}
+
+std::string FormatNumber(double value, const std::string& pattern) {
+  const std::size_t begin = pattern.find_first_of("0#.");
+  if (begin == std::string::npos || !std::isfinite(value)) return pattern;
+  std::size_t end = pattern.find_first_not_of("0#.", begin);
+  if (end == std::string::npos) end = pattern.size();
+  const std::string prefix = pattern.substr(0, begin);
+  const std::string picture = pattern.substr(begin, end - begin);
+  const std::string suffix = pattern.substr(end);
+
+  const std::size_t point = picture.find('.');
+  const std::string int_picture = picture.substr(0, point);
+  const std::string frac_picture = point == std::string::npos ? "" : picture.substr(point + 1);
+  std::size_t min_int = 0;
+  for (char c : int_picture) min_int += c == '0';
+  std::size_t max_frac = 0, min_frac = 0;
+  for (char c : frac_picture) {
+    if (c == '0' || c == '#') ++max_frac;
+    if (c == '0') min_frac = max_frac;
+  }
+
+  // The shortest decimal form that reads back as the same number.
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+  const std::string decimal(buffer, result.ptr);
+  const std::size_t dot = decimal.find('.');
+  std::string int_digits = decimal.substr(0, dot);
+  std::string frac_digits = dot == std::string::npos ? "" : decimal.substr(dot + 1);
+  if (frac_digits.size() > max_frac) {
+    const bool round_up = frac_digits[max_frac] >= '5';
+    frac_digits.resize(max_frac);
+    if (round_up) {
+      std::string all = int_digits + frac_digits;
+      IncrementDigits(all);
+      int_digits = all.substr(0, all.size() - max_frac);
+      frac_digits = all.substr(all.size() - max_frac);
+    }
+  }
+  frac_digits.resize(std::max(frac_digits.size(), max_frac), '0');
+  while (frac_digits.size() > min_frac && frac_digits.back() == '0') frac_digits.pop_back();
+
+  const bool zero = int_digits.find_first_not_of('0') == std::string::npos &&
+                    frac_digits.find_first_not_of('0') == std::string::npos;
+  const std::size_t first_nonzero = int_digits.find_first_not_of('0');
+  int_digits = first_nonzero == std::string::npos ? "" : int_digits.substr(first_nonzero);
+  if (int_digits.size() < min_int) int_digits.insert(0, min_int - int_digits.size(), '0');
+
+  std::string text = prefix + int_digits;
+  if (!frac_digits.empty()) text += "." + frac_digits;
+  text += suffix;
+  if (value < 0 && !zero) text.insert(0, "-");
+  return text;
+}
+
+std::string UpperCase(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 32);
+    } else if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7) {
+      out += static_cast<char>(0xC3);
+      out += static_cast<char>(next - 0x20);  // à..þ -> À..Þ, not ÷
+      ++i;
+    } else if (c == 0xC3 && next == 0xBF) {
+      out += "\xC5\xB8";  // ÿ -> Ÿ
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string LowerCase(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c >= 'A' && c <= 'Z') {
+      out += static_cast<char>(c + 32);
+    } else if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
+      out += static_cast<char>(0xC3);
+      out += static_cast<char>(next + 0x20);  // À..Þ -> à..þ, not ×
+      ++i;
+    } else if (c == 0xC5 && next == 0xB8) {
+      out += "\xC3\xBF";  // Ÿ -> ÿ
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string FormatDate(const DateTime& date) {
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", date.year);
+  return TwoDigits(date.month) + "-" + TwoDigits(date.day) + "-" + year;
+}
+
+std::string FormatTime(const DateTime& time) {
+  return TwoDigits(time.hour) + ":" + TwoDigits(time.minute);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    std::size_t line_end = end;
+    if (line_end > start && text[line_end - 1] == '\r') --line_end;
+    lines.push_back(text.substr(start, line_end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace tovik

@@ -1,0 +1,45 @@
+// Text helpers shared by every subsystem: number reading and formatting as
+// the classic BASIC toolkit did them, letter case, dates and times, lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tovik {
+
+// The number at the start of the text, as BASIC's Val reads it: blanks
+// (spaces, tabs, line ends) are skipped anywhere, an optional sign, digits
+// with at most one ".", and an optional exponent ("E" or "D"); reading stops
+// at the first other character. No number gives 0.
+// " 12.5 per hour" -> 12.5, "1 000" -> 1000, "-3.5e2x" -> -350, "abc" -> 0.
+double Val(const std::string& text);
+
+// Formats a number with a picture of the forms "0", "###0.00", "$0.00":
+// "0" is a digit always shown, "#" a digit shown only when needed, "." the
+// decimal point, anything else before or after the digits is copied as it is.
+// Rounds half away from zero on the number's shortest decimal form, so 2.675
+// gives "2.68". A negative number gets "-" before the whole ("-$5.00"); a
+// result that rounds to zero has no sign.
+std::string FormatNumber(double value, const std::string& pattern);
+
+// Letter case of ASCII and of the Latin-1 letters (U+00C0..U+00FF) of UTF-8
+// text; other characters are left as they are.
+std::string UpperCase(const std::string& text);
+std::string LowerCase(const std::string& text);
+
+// "MM-DD-YYYY".
+std::string FormatDate(const DateTime& date);
+// "HH:MM" on the 24-hour clock; the seconds are cut off, never rounded.
+std::string FormatTime(const DateTime& time);
+
+// The lines of a text. Lines end with CR LF (a lone LF is taken as a line end
+// too); a line end at the very end does not start another line, so "" and
+// "\r\n" give no lines and one empty line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// The text without leading and trailing blanks (spaces and tabs).
+std::string Trim(const std::string& text);
+
+}  // namespace tovik

@@ -1,0 +1,343 @@
+// A Platform for native tests: records what the program does to the system
+// and answers from a script.
+//
+// Files are real: every Windows path is mapped onto a private temporary
+// directory that the fake creates and removes again, so tests can put,
+// inspect and corrupt the files the program works on.
+//
+// Path rule: a path is made absolute against CurrentDirectory() (default
+// "c:\"; "\x" means the current drive's root), "/" counts as "\", "." and
+// ".." are resolved, and "d:\a\b" lives at <root>/d/a/b. Names compare
+// case-insensitively (ASCII), as on Windows: each part of the path takes the
+// on-disk spelling of an existing entry that matches it, so "C:\TOVIK\Tovik.LOG"
+// is the same file as "c:\tovik\tovik.log", and a new file keeps the case it
+// was created with. Drive "c:" and the folders "c:\windows",
+// "c:\windows\system32" and "c:\users\tester\AppData\Roaming" exist from the start.
+//
+// Unscripted answers: a message box with no scripted answer returns its first
+// button (OK, Abort, Yes or Retry); an open-file dialog with nothing scripted is
+// cancelled; an input box with nothing scripted returns "" (cancelled).
+//
+// journal() lists the calls that act on the system or ask the user, in order,
+// one text each ("SendKeys(%FS, wait)", "WriteTextFile(c:\tovik\tovik.log)"; see
+// each method), so a test can check the order of effects. Tests may add their
+// own marks with Note().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tovik {
+
+// The recording host of a form: counts what the form model asks of it.
+class FakeFormHost final : public FormHost {
+ public:
+  FakeFormHost(WindowHandle handle, Form& form, std::function<void(Form&)>* on_run_modal)
+      : handle_(handle), form_(form), on_run_modal_(on_run_modal) {}
+  WindowHandle Handle() const override { return handle_; }
+  void Sync() override { ++sync_count_; }
+  // Returns at once, after running the platform's on_run_modal hook (if set).
+  void RunModal() override;
+  void Destroy() override { ++destroy_count_; }
+
+  int sync_count() const { return sync_count_; }
+  int destroy_count() const { return destroy_count_; }
+  int run_modal_count() const { return run_modal_count_; }
+
+ private:
+  WindowHandle handle_;
+  Form& form_;
+  std::function<void(Form&)>* on_run_modal_;
+  int sync_count_ = 0;
+  int destroy_count_ = 0;
+  int run_modal_count_ = 0;
+};
+
+class FakePlatform final : public Platform {
+ public:
+  struct MessageBoxCall {
+    std::string text;
+    int style = 0;
+    std::string title;
+  };
+  struct KeysCall {
+    std::string keys;
+    bool wait = false;
+    WindowHandle active = 0;  // the active window when the keys were sent
+  };
+  struct TopmostCall {
+    WindowHandle window = 0;
+    bool topmost = false;
+  };
+  struct ProgramCall {
+    std::string command_line;
+    ShowState state = ShowState::kNormal;
+  };
+  struct InputBoxCall {
+    std::string prompt;
+    std::string title;
+    std::string default_text;
+  };
+  struct ClipViewerCall {
+    WindowHandle window = 0;
+    int mode = 0;
+  };
+  struct FakeWindow {
+    WindowHandle handle = 0;
+    std::string window_class;
+    std::string title;
+  };
+
+  FakePlatform();
+  ~FakePlatform() override;
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  // --- Script and inspection: windows ----------------------------------------
+  // Adds a top-level window of another program; returns its handle.
+  WindowHandle AddWindow(const std::string& window_class, const std::string& title);
+  void RemoveWindow(WindowHandle window);
+  void SetWindowTitle(WindowHandle window, const std::string& title);
+  const std::vector<FakeWindow>& windows() const { return windows_; }
+  // The active window, set by the program or by the test (not journaled).
+  WindowHandle active_window() const { return active_window_; }
+  void SetActiveWindowByUser(WindowHandle window) { active_window_ = window; }
+  // Every SetActiveWindow call of the program, in order.
+  const std::vector<WindowHandle>& activations() const { return activations_; }
+  const std::vector<TopmostCall>& topmost_calls() const { return topmost_calls_; }
+  const std::vector<KeysCall>& keys_sent() const { return keys_sent_; }
+  // SendKeys returns this (default true); the keys are recorded either way.
+  void SetSendKeysResult(bool result) { send_keys_result_ = result; }
+  void SetScreenSize(Size size) { screen_size_ = size; }
+  int do_events_count() const { return do_events_count_; }
+  // Runs inside each DoEvents call (for example to end a waited-for program).
+  std::function<void()> on_do_events;
+  // Runs inside FakeFormHost::RunModal, so a test can act in a modal window
+  // before the caller's ShowModal returns.
+  std::function<void(Form&)> on_run_modal;
+
+  // --- Script and inspection: dialogs -----------------------------------------
+  const std::vector<MessageBoxCall>& message_boxes() const { return message_boxes_; }
+  // Answers for the next message boxes, in order (answer:: codes).
+  void AnswerMessageBoxes(std::initializer_list<int> answers);
+  void AnswerMessageBox(int answer) { message_answers_.push_back(answer); }
+  // Results of the next open-file dialogs, in order; nullopt cancels.
+  void ScriptOpenFile(std::optional<std::string> result) { open_file_results_.push_back(result); }
+  const std::vector<std::string>& open_file_filters() const { return open_file_filters_; }
+  void ScriptInputBox(std::string result) { input_results_.push_back(std::move(result)); }
+  const std::vector<InputBoxCall>& input_boxes() const { return input_boxes_; }
+
+  // --- Script and inspection: system ---------------------------------------------
+  void SetAnotherInstanceRunning(bool running) { another_instance_ = running; }
+  const std::vector<ProgramCall>& started_programs() const { return started_programs_; }
+  void SetStartProgramFails(bool fails) { start_program_fails_ = fails; }
+  int beep_count() const { return beep_count_; }
+  MousePointer mouse_pointer() const { return mouse_pointer_; }
+  // Every pointer set by the program, in order.
+  const std::vector<MousePointer>& pointer_changes() const { return pointer_changes_; }
+  void SetCurrentDirectoryByTest(const std::string& path) { current_directory_ = FullPath(path); }
+
+  // --- Script and inspection: clipboard ---------------------------------------------
+  // The clipboard's text (nullopt: no text on it); set by a test as another program would.
+  const std::optional<std::string>& clipboard() const { return clipboard_; }
+  void SetClipboardByUser(std::optional<std::string> text) { clipboard_ = std::move(text); }
+  // While failing, GetClipboardText returns nullopt and SetClipboardText false.
+  void SetClipboardFails(bool fails) { clipboard_fails_ = fails; }
+  const std::vector<ClipViewerCall>& clip_viewer_calls() const { return clip_viewer_calls_; }
+  void SetRegClipViewerResult(std::optional<std::intptr_t> result) { clip_viewer_result_ = result; }
+
+  // --- Script and inspection: printer ---------------------------------------------
+  // Finished documents, each a list of lines (a last unterminated line included).
+  const std::vector<std::vector<std::string>>& documents() const { return documents_; }
+  // Lines of the document being printed, the current unfinished line last (if any).
+  std::vector<std::string> current_document() const;
+  // While failing, EndDoc discards the document and returns false.
+  void SetEndDocFails(bool fails) { end_doc_fails_ = fails; }
+
+  // --- Script and inspection: clock --------------------------------------------------
+  // Sets the clock; the weekday is computed from the date.
+  void SetNow(DateTime now);
+  void SetNow(int year, int month, int day, int hour, int minute, int second = 0);
+  // Moves the clock forward (or back, with a negative count) across days, months, years.
+  void AdvanceSeconds(long long seconds);
+  void AdvanceMinutes(long long minutes) { AdvanceSeconds(minutes * 60); }
+  void SetSeparators(LocaleSeparators separators) { separators_ = std::move(separators); }
+
+  // --- Script and inspection: files -----------------------------------------------------
+  // The temporary directory that holds the drives.
+  const std::filesystem::path& root() const { return root_; }
+  // Where a Windows path lives on the host (see the path rule above).
+  std::filesystem::path HostPath(const std::string& path) const;
+  // The path made absolute and tidied, in Windows form ("c:\tovik\tovik.log").
+  std::string FullPath(const std::string& path) const;
+  // Test set-up: writes the bytes as they are, creating missing folders.
+  void PutFile(const std::string& path, const std::string& bytes);
+  // Test set-up: creates the folder and its missing parents.
+  void MakeDirectory(const std::string& path);
+  // The file's bytes as they are on disk; nullopt when there is no such file.
+  std::optional<std::string> FileBytes(const std::string& path) const;
+  // Adds a drive ("a:") with an empty root folder.
+  void AddDrive(const std::string& drive);
+  // Refuses every write to this path and to everything below it (a file or a
+  // folder): WriteTextFile, WriteProfileString, ReplaceFile and CopyFile onto it,
+  // DeleteFile, CreateDirectory.
+  void RefuseWrites(const std::string& path);
+  // ReadTextFile (and GetProfileString) of this path fails as for an unreadable file.
+  void RefuseReads(const std::string& path);
+  // The next WriteTextFile writes only the first `bytes` bytes of its text and
+  // returns false: a full disk or a crash half-way through the write.
+  void FailNextWriteAfter(std::size_t bytes) { fail_next_write_after_ = bytes; }
+  // While failing, every WriteProfileString returns false and changes nothing.
+  void SetProfileWritesFail(bool fails) { profile_writes_fail_ = fails; }
+  // Number of WriteTextFile calls so far (successful or not).
+  int write_text_count() const { return write_text_count_; }
+
+  // --- Order of effects ------------------------------------------------------------------
+  const std::vector<std::string>& journal() const { return journal_; }
+  void Note(std::string mark) { journal_.push_back(std::move(mark)); }
+  void ClearJournal() { journal_.clear(); }
+
+  // --- Platform ------------------------------------------------------------------------------
+  // Journal: "FindWindow(class, title)".
+  WindowHandle FindWindow(const std::string& window_class, const std::string& title) override;
+  WindowHandle GetActiveWindow() override { return active_window_; }
+  // Journal: "SetActiveWindow(handle)".
+  void SetActiveWindow(WindowHandle window) override;
+  // Journal: "SetTopmost(handle, true|false)".
+  void SetTopmost(WindowHandle window, bool topmost) override;
+  // Journal: "SendKeys(keys, wait|nowait)".
+  bool SendKeys(const std::string& keys, bool wait) override;
+  Size ScreenSize() override { return screen_size_; }
+  std::unique_ptr<FormHost> CreateFormHost(Form& form) override;
+  void DoEvents() override;
+
+  std::string GetProfileString(const std::string& section, const std::string& key,
+                               const std::string& default_value, const std::string& file,
+                               int size = 255) override;
+  // Journal: "WriteProfileString(section, key, value, full path)".
+  bool WriteProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& file) override;
+
+  std::string SystemDirectory() override { return "c:\\windows\\system32"; }
+  std::string WindowsDirectory() override { return "c:\\windows"; }
+  std::string UserDataDirectory() override { return "c:\\users\\tester\\AppData\\Roaming"; }
+  bool AnotherInstanceRunning() override { return another_instance_; }
+  // Journal: "StartProgram(command line)".
+  bool StartProgram(const std::string& command_line, ShowState state) override;
+  // Journal: "Beep".
+  void Beep() override;
+  MousePointer GetMousePointer() override { return mouse_pointer_; }
+  void SetMousePointer(MousePointer pointer) override;
+
+  std::optional<std::string> GetClipboardText() override;
+  // Journal: "SetClipboardText(text)".
+  bool SetClipboardText(const std::string& text) override;
+  // Journal: "RegClipViewer(handle, mode)".
+  std::optional<std::intptr_t> RegClipViewer(WindowHandle window, int mode) override;
+
+  void PrintText(const std::string& text, bool end_line) override;
+  // Pads the current line with blanks up to the column; past it, a new line is begun.
+  void PrintTab(int column) override;
+  // Journal: "EndDoc".
+  bool EndDoc() override;
+
+  // Journal: "MessageBox(text)".
+  int MessageBox(const std::string& text, int style, const std::string& title) override;
+  // Journal: "InputBox(prompt)".
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& default_text) override;
+  // Journal: "OpenFileDialog(filter)".
+  std::optional<std::string> OpenFileDialog(const std::string& filter) override;
+
+  DateTime Now() override { return now_; }
+  LocaleSeparators Separators() override { return separators_; }
+
+  // Journal: "ReadTextFile(full path)".
+  std::optional<std::string> ReadTextFile(const std::string& path) override;
+  // Journal: "WriteTextFile(full path)".
+  bool WriteTextFile(const std::string& path, const std::string& text) override;
+  // Journal: "ReplaceFile(full from, full to)".
+  bool ReplaceFile(const std::string& from, const std::string& to) override;
+  // Journal: "DeleteFile(full path)".
+  bool DeleteFile(const std::string& path) override;
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  // Overwrites an existing `to`. Journal: "CopyFile(full from, full to)".
+  bool CopyFile(const std::string& from, const std::string& to) override;
+  // One level, like Windows: fails when the parent is missing or the folder exists.
+  // Journal: "CreateDirectory(full path)".
+  bool CreateDirectory(const std::string& path) override;
+  // Sorted case-insensitively; "*" and "?" wildcards, case-insensitive, "*.*" matches all.
+  std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern) override;
+  std::vector<std::string> ListDirectories(const std::string& dir) override;
+  std::vector<std::string> ListDrives() override;
+  std::string CurrentDirectory() override { return current_directory_; }
+  // Journal: "SetCurrentDirectory(full path)".
+  bool SetCurrentDirectory(const std::string& path) override;
+
+ private:
+  bool WritesRefused(const std::string& full_path) const;
+  bool ReadsRefused(const std::string& full_path) const;
+  std::string ProfilePath(const std::string& file) const;
+
+  std::filesystem::path root_;
+
+  std::vector<FakeWindow> windows_;
+  WindowHandle next_handle_ = 0x1000;
+  WindowHandle active_window_ = 0;
+  std::vector<WindowHandle> activations_;
+  std::vector<TopmostCall> topmost_calls_;
+  std::vector<KeysCall> keys_sent_;
+  bool send_keys_result_ = true;
+  Size screen_size_{1024 * 15, 768 * 15};
+  int do_events_count_ = 0;
+
+  std::vector<MessageBoxCall> message_boxes_;
+  std::deque<int> message_answers_;
+  std::deque<std::optional<std::string>> open_file_results_;
+  std::vector<std::string> open_file_filters_;
+  std::deque<std::string> input_results_;
+  std::vector<InputBoxCall> input_boxes_;
+
+  bool another_instance_ = false;
+  std::vector<ProgramCall> started_programs_;
+  bool start_program_fails_ = false;
+  int beep_count_ = 0;
+  MousePointer mouse_pointer_ = MousePointer::kDefault;
+  std::vector<MousePointer> pointer_changes_;
+  std::string current_directory_ = "c:\\";
+
+  std::optional<std::string> clipboard_;
+  bool clipboard_fails_ = false;
+  std::vector<ClipViewerCall> clip_viewer_calls_;
+  std::optional<std::intptr_t> clip_viewer_result_ = 0;
+
+  std::vector<std::vector<std::string>> documents_;
+  std::vector<std::string> printed_lines_;
+  std::string print_line_;
+  bool line_open_ = false;
+  bool end_doc_fails_ = false;
+
+  DateTime now_;
+  LocaleSeparators separators_;
+
+  std::vector<std::string> refused_writes_;
+  std::vector<std::string> refused_reads_;
+  std::optional<std::size_t> fail_next_write_after_;
+  bool profile_writes_fail_ = false;
+  int write_text_count_ = 0;
+
+  std::vector<std::string> journal_;
+};
+
+}  // namespace tovik

@@ -1,0 +1,140 @@
+#include "platform/win32/PrintJob.h"
+
+#include <winspool.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tovik {
+
+PrintJob::PrintJob() {
+  DWORD length = 0;
+  GetDefaultPrinterW(nullptr, &length);
+  if (length == 0) {
+    failed_ = true;
+    return;
+  }
+  std::vector<wchar_t> name(length);
+  if (!GetDefaultPrinterW(name.data(), &length)) {
+    failed_ = true;
+    return;
+  }
+  dc_ = CreateDCW(L"WINSPOOL", name.data(), nullptr, nullptr);
+  if (dc_ == nullptr) {
+    failed_ = true;
+    return;
+  }
+  // 10 points, fixed pitch: about 80 columns on a page with half-inch margins.
+  const int dpi_x = GetDeviceCaps(dc_, LOGPIXELSX);
+  const int dpi_y = GetDeviceCaps(dc_, LOGPIXELSY);
+  font_ = CreateFontW(-MulDiv(10, dpi_y, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      FIXED_PITCH | FF_MODERN, L"Courier New");
+  if (font_ != nullptr) old_font_ = SelectObject(dc_, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_, &metrics);
+  line_height_ = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+  char_width_ = std::max<int>(1, metrics.tmAveCharWidth);
+  // Coordinates start at the printable area; keep half an inch from the paper's edge.
+  left_ = std::max(0, dpi_x / 2 - GetDeviceCaps(dc_, PHYSICALOFFSETX));
+  top_ = std::max(0, dpi_y / 2 - GetDeviceCaps(dc_, PHYSICALOFFSETY));
+  const int unprintable_bottom =
+      std::max(0, GetDeviceCaps(dc_, PHYSICALHEIGHT) - GetDeviceCaps(dc_, PHYSICALOFFSETY) -
+                      GetDeviceCaps(dc_, VERTRES));
+  bottom_ = GetDeviceCaps(dc_, VERTRES) - std::max(0, dpi_y / 2 - unprintable_bottom);
+  bottom_ = std::max(bottom_, top_ + line_height_);  // at least one line a page
+
+  DOCINFOW document{};
+  document.cbSize = sizeof document;
+  document.lpszDocName = L"Tovik";
+  if (StartDocW(dc_, &document) <= 0) {
+    failed_ = true;
+    return;
+  }
+  document_open_ = true;
+  x_ = left_;
+  y_ = top_;
+}
+
+PrintJob::~PrintJob() {
+  End();
+  Close();
+}
+
+void PrintJob::Close() {
+  if (dc_ == nullptr) return;
+  if (old_font_ != nullptr) SelectObject(dc_, old_font_);
+  if (font_ != nullptr) DeleteObject(font_);
+  DeleteDC(dc_);
+  dc_ = nullptr;
+  font_ = nullptr;
+  old_font_ = nullptr;
+}
+
+void PrintJob::EnsureRoom() {
+  if (failed_) return;
+  if (page_open_ && y_ + line_height_ > bottom_) {
+    if (EndPage(dc_) <= 0) failed_ = true;
+    page_open_ = false;
+    y_ = top_;
+  }
+  if (!page_open_ && !failed_) {
+    if (StartPage(dc_) <= 0) {
+      failed_ = true;
+      return;
+    }
+    page_open_ = true;
+    // Each page starts with the dc's defaults again on some drivers.
+    if (font_ != nullptr) SelectObject(dc_, font_);
+    SetBkMode(dc_, TRANSPARENT);
+  }
+}
+
+void PrintJob::PrintLinePart(const std::wstring& part) {
+  EnsureRoom();
+  if (failed_ || part.empty()) return;
+  const LONG extent =
+      TabbedTextOutW(dc_, x_, y_, part.c_str(), static_cast<int>(part.size()), 0, nullptr, left_);
+  x_ += LOWORD(extent);
+}
+
+void PrintJob::NewLine() {
+  EnsureRoom();  // an empty line still takes its place on a page
+  x_ = left_;
+  y_ += line_height_;
+}
+
+void PrintJob::Print(const std::wstring& text, bool end_line) {
+  if (!document_open_ || failed_) return;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t brk = text.find_first_of(L"\r\n", start);
+    if (brk == std::wstring::npos) break;
+    PrintLinePart(text.substr(start, brk - start));
+    NewLine();
+    start = brk + ((text[brk] == L'\r' && brk + 1 < text.size() && text[brk + 1] == L'\n') ? 2 : 1);
+  }
+  PrintLinePart(text.substr(start));
+  if (end_line) NewLine();
+}
+
+void PrintJob::Tab(int column) {
+  if (!document_open_ || failed_) return;
+  const int x = left_ + (std::max(column, 1) - 1) * char_width_;
+  if (x < x_) NewLine();
+  x_ = x;
+}
+
+bool PrintJob::End() {
+  if (!document_open_) return false;
+  document_open_ = false;
+  if (page_open_ && EndPage(dc_) <= 0) failed_ = true;
+  page_open_ = false;
+  if (failed_) {
+    AbortDoc(dc_);
+    return false;
+  }
+  return EndDoc(dc_) > 0;
+}
+
+}  // namespace tovik

@@ -1,0 +1,556 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/SendKeys.h"
+#include "platform/win32/FormView.h"
+#include "platform/win32/InputBoxDialog.h"
+#include "platform/win32/WinApi.h"
+#include "platform/win32/WinText.h"
+
+namespace tovik {
+
+namespace {
+
+HWND ToHwnd(WindowHandle window) {
+  return reinterpret_cast<HWND>(window);
+}
+WindowHandle ToHandle(HWND window) {
+  return reinterpret_cast<WindowHandle>(window);
+}
+
+std::wstring WindowClassName(HWND window) {
+  wchar_t name[257] = {};
+  const int length = GetClassNameW(window, name, 257);
+  return std::wstring(name, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+std::wstring WindowTitle(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring title(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  title.resize(static_cast<std::size_t>(
+      std::max(GetWindowTextW(window, title.data(), static_cast<int>(title.size())), 0)));
+  return title;
+}
+
+// Calls a ...W function that fills a buffer of a given size and returns the
+// length written (or the size needed when the buffer is too small).
+template <typename Fill>
+std::string FillString(Fill fill) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (int tries = 0; tries < 8; ++tries) {
+    const UINT length = fill(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return Narrow(buffer);
+    }
+    buffer.resize(static_cast<std::size_t>(length) + 1);
+  }
+  return {};
+}
+
+std::string WithoutTrailingBackslash(std::string path) {
+  while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
+// Clipboard access, retried while another program holds it open.
+class ClipboardLock {
+ public:
+  ClipboardLock() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (OpenClipboard(nullptr)) {
+        open_ = true;
+        return;
+      }
+      Sleep(10);
+    }
+  }
+  ~ClipboardLock() {
+    if (open_) CloseClipboard();
+  }
+  ClipboardLock(const ClipboardLock&) = delete;
+  ClipboardLock& operator=(const ClipboardLock&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  bool open_ = false;
+};
+
+// Keeps this thread attached to the input of another thread while it lives.
+class InputAttachment {
+ public:
+  explicit InputAttachment(DWORD other) : me_(GetCurrentThreadId()), other_(other) {
+    attached_ = other_ != 0 && other_ != me_ && AttachThreadInput(me_, other_, TRUE);
+  }
+  ~InputAttachment() {
+    if (attached_) AttachThreadInput(me_, other_, FALSE);
+  }
+  InputAttachment(const InputAttachment&) = delete;
+  InputAttachment& operator=(const InputAttachment&) = delete;
+
+ private:
+  DWORD me_;
+  DWORD other_;
+  bool attached_ = false;
+};
+
+int ShowCommand(ShowState state) {
+  switch (state) {
+    case ShowState::kHidden:
+      return SW_HIDE;
+    case ShowState::kNormal:
+      return SW_SHOWNORMAL;
+    case ShowState::kMinimized:
+      return SW_SHOWMINIMIZED;
+    case ShowState::kMaximized:
+      return SW_SHOWMAXIMIZED;
+    case ShowState::kNormalNoFocus:
+      return SW_SHOWNOACTIVATE;
+    case ShowState::kMinimizedNoFocus:
+      return SW_SHOWMINNOACTIVE;
+  }
+  return SW_SHOWNORMAL;
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  const std::wstring wa = Widen(a), wb = Widen(b);
+  const int order = CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(),
+                                         static_cast<int>(wb.size()), TRUE);
+  return order == CSTR_LESS_THAN;
+}
+
+// The names FindFirstFileW finds for a pattern, without "." and "..".
+std::vector<std::string> FindNames(const std::string& dir, const std::string& pattern,
+                                   bool directories) {
+  std::vector<std::string> names;
+  std::wstring search = Widen(dir);
+  if (!search.empty() && search.back() != L'\\' && search.back() != L'/' && search.back() != L':') {
+    search += L'\\';
+  }
+  search += Widen(pattern);
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW(search.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const bool is_directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (is_directory == directories) names.push_back(Narrow(name));
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end(), LessIgnoringCase);
+  return names;
+}
+
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesW(Widen(path).c_str());
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform() = default;
+Win32Platform::~Win32Platform() = default;
+
+// --- Windows ---------------------------------------------------------------
+
+WindowHandle Win32Platform::FindWindow(const std::string& window_class, const std::string& title) {
+  // FindWindowW ignores case; the match here must be exact, so candidates
+  // are checked and the search goes on past near misses.
+  const std::wstring wide_class = Widen(window_class), wide_title = Widen(title);
+  HWND candidate = nullptr;
+  while ((candidate = FindWindowExW(nullptr, candidate, wide_class.c_str(), wide_title.c_str()))) {
+    if (WindowClassName(candidate) == wide_class && WindowTitle(candidate) == wide_title) {
+      return ToHandle(candidate);
+    }
+  }
+  return 0;
+}
+
+WindowHandle Win32Platform::GetActiveWindow() {
+  return ToHandle(GetForegroundWindow());
+}
+
+void Win32Platform::SetActiveWindow(WindowHandle window) {
+  const HWND target = ToHwnd(window);
+  if (!IsWindow(target)) return;
+  if (IsIconic(target)) ShowWindow(target, SW_RESTORE);
+  // Under Wine a window of this thread can become the foreground only once
+  // its pending messages have run, so the change is checked and, for a short
+  // while, tried again; keys sent before it would go to the old foreground.
+  const bool own_thread = GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId();
+  for (int tries = 0; tries < 50; ++tries) {
+    const HWND foreground = GetForegroundWindow();
+    if (foreground == target) return;
+    {
+      InputAttachment attachment(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+      BringWindowToTop(target);
+      SetForegroundWindow(target);
+    }
+    if (GetForegroundWindow() == target) return;
+    if (own_thread) DoEvents();
+    Sleep(10);
+  }
+}
+
+void Win32Platform::SetTopmost(WindowHandle window, bool topmost) {
+  SetWindowPos(ToHwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+bool Win32Platform::SendKeys(const std::string& keys, bool wait) {
+  const KeyLayout layout = [](char32_t character) -> std::optional<CharKey> {
+    if (character > 0xFFFF) return std::nullopt;
+    const SHORT scan = VkKeyScanW(static_cast<wchar_t>(character));
+    if (scan == -1) return std::nullopt;
+    const int shift_state = (scan >> 8) & 0xFF;
+    // Keys that need Ctrl or Alt (AltGr) are sent as Unicode instead, so they
+    // cannot trigger menus or shortcuts.
+    if ((shift_state & ~1) != 0) return std::nullopt;
+    return CharKey{static_cast<std::uint16_t>(scan & 0xFF), (shift_state & 1) != 0};
+  };
+  const std::optional<std::vector<KeyEvent>> events = ParseSendKeys(keys, layout);
+  if (!events) return false;
+  return key_sender_.Send(*events, wait);
+}
+
+Size Win32Platform::ScreenSize() {
+  int dpi_x = 96, dpi_y = 96;
+  if (HDC screen = GetDC(nullptr)) {
+    dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
+    dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  if (dpi_x <= 0) dpi_x = 96;
+  if (dpi_y <= 0) dpi_y = 96;
+  return {MulDiv(GetSystemMetrics(SM_CXSCREEN), 1440, dpi_x),
+          MulDiv(GetSystemMetrics(SM_CYSCREEN), 1440, dpi_y)};
+}
+
+std::unique_ptr<FormHost> Win32Platform::CreateFormHost(Form& form) {
+  return CreateWin32FormHost(form, *this);
+}
+
+void Win32Platform::DoEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // leave it for the main loop
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// --- Settings file ---------------------------------------------------------
+
+std::string Win32Platform::GetProfileString(const std::string& section, const std::string& key,
+                                            const std::string& default_value,
+                                            const std::string& file, int size) {
+  if (size <= 0) return {};
+  std::wstring buffer(static_cast<std::size_t>(size), L'\0');
+  const DWORD length = GetPrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
+                                                Widen(default_value).c_str(), buffer.data(),
+                                                static_cast<DWORD>(size), Widen(file).c_str());
+  buffer.resize(std::min<std::size_t>(length, static_cast<std::size_t>(size - 1)));
+  return Narrow(buffer);
+}
+
+bool Win32Platform::WriteProfileString(const std::string& section, const std::string& key,
+                                       const std::string& value, const std::string& file) {
+  return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
+                                    Widen(value).c_str(), Widen(file).c_str()) != 0;
+}
+
+// --- System ------------------------------------------------------------------
+
+std::string Win32Platform::SystemDirectory() {
+  return WithoutTrailingBackslash(
+      FillString([](wchar_t* buffer, UINT size) { return GetSystemDirectoryW(buffer, size); }));
+}
+
+std::string Win32Platform::WindowsDirectory() {
+  return WithoutTrailingBackslash(
+      FillString([](wchar_t* buffer, UINT size) { return GetWindowsDirectoryW(buffer, size); }));
+}
+
+std::string Win32Platform::UserDataDirectory() {
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
+    return {};
+  return WithoutTrailingBackslash(Narrow(path));
+}
+
+bool Win32Platform::AnotherInstanceRunning() {
+  if (!another_instance_) {
+    instance_mutex_.reset(CreateMutexW(nullptr, FALSE, L"Local\\TovikSingleInstance"));
+    another_instance_ = instance_mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
+  }
+  return *another_instance_;
+}
+
+bool Win32Platform::StartProgram(const std::string& command_line, ShowState state) {
+  std::wstring line = Widen(command_line);  // CreateProcessW may write into it
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(ShowCommand(state));
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+void Win32Platform::Beep() {
+  MessageBeep(MB_OK);
+}
+
+MousePointer Win32Platform::GetMousePointer() {
+  return pointer_;
+}
+
+void Win32Platform::SetMousePointer(MousePointer pointer) {
+  pointer_ = pointer;
+  SetCursor(LoadCursorW(nullptr, pointer == MousePointer::kHourglass ? IDC_WAIT : IDC_ARROW));
+}
+
+// --- Clipboard -----------------------------------------------------------------
+
+std::optional<std::string> Win32Platform::GetClipboardText() {
+  ClipboardLock clipboard;
+  if (!clipboard.open()) return std::nullopt;
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (data == nullptr) return std::nullopt;
+  const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+  if (text == nullptr) return std::nullopt;
+  // The block may be larger than the text; stop at the first NUL or its end.
+  const std::size_t limit = GlobalSize(data) / sizeof(wchar_t);
+  std::size_t length = 0;
+  while (length < limit && text[length] != L'\0') ++length;
+  std::string result = Narrow(std::wstring_view(text, length));
+  GlobalUnlock(data);
+  return result;
+}
+
+bool Win32Platform::SetClipboardText(const std::string& text) {
+  const std::wstring wide = Widen(text);
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (block == nullptr) return false;
+  if (void* target = GlobalLock(block)) {
+    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(target));
+    GlobalUnlock(block);
+  } else {
+    GlobalFree(block);
+    return false;
+  }
+  ClipboardLock clipboard;
+  if (!clipboard.open() || !EmptyClipboard() ||
+      SetClipboardData(CF_UNICODETEXT, block) == nullptr) {
+    GlobalFree(block);  // still ours: the clipboard did not take it
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::intptr_t> Win32Platform::RegClipViewer(WindowHandle window, int mode) {
+  if (!clip_hook_tried_) {
+    clip_hook_tried_ = true;
+    clip_hook_dll_.reset(LoadLibraryW(L"BELVANE.DLL"));
+    if (clip_hook_dll_) {
+      reg_clip_viewer_ = reinterpret_cast<RegClipViewerProc>(
+          reinterpret_cast<void*>(GetProcAddress(clip_hook_dll_.get(), "REGCLIPVIEWER")));
+    }
+  }
+  if (reg_clip_viewer_ == nullptr) return std::nullopt;
+  return reg_clip_viewer_(ToHwnd(window), mode);
+}
+
+// --- Printer -------------------------------------------------------------------
+
+void Win32Platform::PrintText(const std::string& text, bool end_line) {
+  if (!print_job_ && !print_failed_) {
+    print_job_ = std::make_unique<PrintJob>();
+    if (print_job_->failed()) {
+      print_job_.reset();
+      print_failed_ = true;
+    }
+  }
+  if (print_job_) print_job_->Print(Widen(text), end_line);
+}
+
+void Win32Platform::PrintTab(int column) {
+  if (!print_job_ && !print_failed_) PrintText("", false);
+  if (print_job_) print_job_->Tab(column);
+}
+
+bool Win32Platform::EndDoc() {
+  bool ok = !print_failed_;
+  if (print_job_) ok = print_job_->End() && ok;
+  print_job_.reset();
+  print_failed_ = false;
+  return ok;
+}
+
+// --- Dialogs ---------------------------------------------------------------------
+
+int Win32Platform::MessageBox(const std::string& text, int style, const std::string& title) {
+  return MessageBoxW(::GetActiveWindow(), Widen(text).c_str(), Widen(title).c_str(),
+                     static_cast<UINT>(style));
+}
+
+std::string Win32Platform::InputBox(const std::string& prompt, const std::string& title,
+                                    const std::string& default_text) {
+  InputBoxDialog dialog(Widen(prompt), Widen(title), Widen(default_text));
+  const std::optional<std::wstring> typed = dialog.Run(::GetActiveWindow());
+  return typed ? Narrow(*typed) : std::string();
+}
+
+std::optional<std::string> Win32Platform::OpenFileDialog(const std::string& filter) {
+  // "desc|pattern|desc|pattern" becomes "desc\0pattern\0desc\0pattern\0\0".
+  std::wstring filters = Widen(filter);
+  std::replace(filters.begin(), filters.end(), L'|', L'\0');
+  filters.append(2, L'\0');
+  std::wstring file(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = ::GetActiveWindow();
+  dialog.lpstrFilter = filter.empty() ? nullptr : filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.Flags =
+      OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return Narrow(file.c_str());
+}
+
+// --- Date and time -----------------------------------------------------------------
+
+DateTime Win32Platform::Now() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wDayOfWeek + 1};
+}
+
+LocaleSeparators Win32Platform::Separators() {
+  LocaleSeparators separators;
+  wchar_t buffer[8] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDATE, buffer, 8) > 1) {
+    separators.date = Narrow(buffer);
+  }
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIME, buffer, 8) > 1) {
+    separators.time = Narrow(buffer);
+  }
+  return separators;
+}
+
+// --- Files and directories -------------------------------------------------------------
+
+std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) {
+  UniqueHandle file =
+      AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size{};
+  constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // far above any file of the program
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read,
+                  nullptr)) {
+      return std::nullopt;
+    }
+    if (read == 0) break;  // the file shrank meanwhile
+    done += read;
+  }
+  bytes.resize(done);
+  return AnsiToUtf8(bytes);
+}
+
+bool Win32Platform::WriteTextFile(const std::string& path, const std::string& text) {
+  const std::optional<std::string> bytes = Utf8ToAnsi(text);
+  if (!bytes) return false;
+  UniqueHandle file = AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  std::size_t done = 0;
+  while (done < bytes->size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes->size() - done, 1 << 20));
+    if (!WriteFile(file.get(), bytes->data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  if (!FlushFileBuffers(file.get())) return false;
+  return CloseHandle(file.release()) != 0;
+}
+
+bool Win32Platform::ReplaceFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool Win32Platform::DeleteFile(const std::string& path) {
+  return DeleteFileW(Widen(path).c_str()) != 0;
+}
+
+bool Win32Platform::FileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32Platform::DirectoryExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32Platform::CopyFile(const std::string& from, const std::string& to) {
+  return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != 0;
+}
+
+bool Win32Platform::CreateDirectory(const std::string& path) {
+  return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0;
+}
+
+std::vector<std::string> Win32Platform::ListFiles(const std::string& dir,
+                                                  const std::string& pattern) {
+  return FindNames(dir, pattern, /*directories=*/false);
+}
+
+std::vector<std::string> Win32Platform::ListDirectories(const std::string& dir) {
+  return FindNames(dir, "*", /*directories=*/true);
+}
+
+std::vector<std::string> Win32Platform::ListDrives() {
+  std::vector<std::string> drives;
+  const DWORD mask = GetLogicalDrives();
+  for (int letter = 0; letter < 26; ++letter) {
+    if (mask & (1u << letter))
+      drives.push_back(std::string(1, static_cast<char>('a' + letter)) + ":");
+  }
+  return drives;
+}
+
+std::string Win32Platform::CurrentDirectory() {
+  return FillString([](wchar_t* buffer, UINT size) { return GetCurrentDirectoryW(size, buffer); });
+}
+
+bool Win32Platform::SetCurrentDirectory(const std::string& path) {
+  return SetCurrentDirectoryW(Widen(path).c_str()) != 0;
+}
+
+}  // namespace tovik

@@ -1,0 +1,115 @@
+// The real platform: every operation of Platform done with the wide Win32 API.
+#pragma once
+
+// <windows.h> without its colliding macros must come before Platform.h (see WinApi.h).
+// clang-format off
+#include "platform/win32/WinApi.h"
+// clang-format on
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/win32/KeySender.h"
+#include "platform/win32/PrintJob.h"
+#include "platform/win32/UniqueHandle.h"
+
+namespace tovik {
+
+class Win32Platform final : public Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // Windows. The "active window" of this interface is the foreground window,
+  // the one that gets the keyboard, whichever program it belongs to.
+  WindowHandle FindWindow(const std::string& window_class, const std::string& title) override;
+  WindowHandle GetActiveWindow() override;
+  // Brings the window to the foreground (restoring it when minimized). Windows
+  // lets only the foreground program change the foreground, so this thread
+  // attaches to the input of the current foreground thread for the call. The
+  // change is checked and tried again for up to half a second (running this
+  // thread's pending messages when the window is its own).
+  void SetActiveWindow(WindowHandle window) override;
+  void SetTopmost(WindowHandle window, bool topmost) override;
+  // Parsed with ParseSendKeys using the current keyboard layout; delivered by
+  // KeySender (see there for how wait is confirmed and what a timeout does).
+  bool SendKeys(const std::string& keys, bool wait) override;
+  Size ScreenSize() override;
+  std::unique_ptr<FormHost> CreateFormHost(Form& form) override;
+  void DoEvents() override;
+
+  std::string GetProfileString(const std::string& section, const std::string& key,
+                               const std::string& default_value, const std::string& file,
+                               int size = 255) override;
+  bool WriteProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& file) override;
+
+  std::string SystemDirectory() override;
+  std::string WindowsDirectory() override;
+  std::string UserDataDirectory() override;
+  // A named mutex, made at the first call and kept for the life of the platform.
+  bool AnotherInstanceRunning() override;
+  bool StartProgram(const std::string& command_line, ShowState state) override;
+  void Beep() override;
+  MousePointer GetMousePointer() override;
+  void SetMousePointer(MousePointer pointer) override;
+
+  // The clipboard may be held open by another program for a moment, so
+  // opening it is retried for about 200 ms.
+  std::optional<std::string> GetClipboardText() override;
+  bool SetClipboardText(const std::string& text) override;
+  std::optional<std::intptr_t> RegClipViewer(WindowHandle window, int mode) override;
+
+  void PrintText(const std::string& text, bool end_line) override;
+  void PrintTab(int column) override;
+  // False when printing failed or there is no default printer; true when
+  // nothing was printed since the last EndDoc.
+  bool EndDoc() override;
+
+  int MessageBox(const std::string& text, int style, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& default_text) override;
+  std::optional<std::string> OpenFileDialog(const std::string& filter) override;
+
+  DateTime Now() override;
+  LocaleSeparators Separators() override;
+
+  // Files are read and written in the ANSI code page; characters that it
+  // lacks are written as "?".
+  std::optional<std::string> ReadTextFile(const std::string& path) override;
+  bool WriteTextFile(const std::string& path, const std::string& text) override;
+  bool ReplaceFile(const std::string& from, const std::string& to) override;
+  bool DeleteFile(const std::string& path) override;
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  // Overwrites an existing `to`.
+  bool CopyFile(const std::string& from, const std::string& to) override;
+  // False when the path already exists.
+  bool CreateDirectory(const std::string& path) override;
+  // Sorted without regard to case.
+  std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern) override;
+  std::vector<std::string> ListDirectories(const std::string& dir) override;
+  std::vector<std::string> ListDrives() override;
+  std::string CurrentDirectory() override;
+  bool SetCurrentDirectory(const std::string& path) override;
+
+ private:
+  using RegClipViewerProc = LONG_PTR(WINAPI*)(HWND window, int mode);
+
+  KeySender key_sender_;
+  UniqueHandle instance_mutex_;
+  std::optional<bool> another_instance_;
+  UniqueModule clip_hook_dll_;
+  RegClipViewerProc reg_clip_viewer_ = nullptr;
+  bool clip_hook_tried_ = false;
+  std::unique_ptr<PrintJob> print_job_;
+  bool print_failed_ = false;
+  MousePointer pointer_ = MousePointer::kDefault;
+};
+
+}  // namespace tovik

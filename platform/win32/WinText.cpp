@@ -1,0 +1,69 @@
+#include "platform/win32/WinText.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace tovik {
+
+namespace {
+
+std::wstring ToWide(unsigned code_page, DWORD flags, std::string_view text, bool& ok) {
+  ok = true;
+  if (text.empty()) return {};
+  if (text.size() > INT_MAX) {
+    ok = false;
+    return {};
+  }
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(code_page, flags, text.data(), length, nullptr, 0);
+  if (needed <= 0) {
+    ok = false;
+    return {};
+  }
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  MultiByteToWideChar(code_page, flags, text.data(), length, wide.data(), needed);
+  return wide;
+}
+
+std::string FromWide(unsigned code_page, std::wstring_view wide) {
+  if (wide.empty() || wide.size() > INT_MAX) return {};
+  const int length = static_cast<int>(wide.size());
+  const int needed =
+      WideCharToMultiByte(code_page, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return {};
+  std::string text(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(code_page, 0, wide.data(), length, text.data(), needed, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
+std::wstring Widen(std::string_view utf8) {
+  bool ok = true;
+  return ToWide(CP_UTF8, 0, utf8, ok);
+}
+
+std::optional<std::wstring> WidenStrict(std::string_view utf8) {
+  bool ok = true;
+  std::wstring wide = ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, ok);
+  if (!ok) return std::nullopt;
+  return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  return FromWide(CP_UTF8, wide);
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+  bool ok = true;
+  return Narrow(ToWide(CP_ACP, 0, ansi, ok));
+}
+
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
+  const std::optional<std::wstring> wide = WidenStrict(utf8);
+  if (!wide) return std::nullopt;
+  return FromWide(CP_ACP, *wide);
+}
+
+}  // namespace tovik

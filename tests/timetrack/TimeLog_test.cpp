@@ -1,0 +1,274 @@
+#include "timetrack/TimeLog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/fake/FakePlatform.h"
+
+namespace tovik {
+namespace {
+
+constexpr const char* kLog = "c:\\tovik\\tovik.log";
+
+class TimeLogTest : public testing::Test {
+ protected:
+  TimeLogTest() { platform_.MakeDirectory("c:\\tovik"); }
+
+  std::string Bytes(const std::string& path = kLog) const {
+    return platform_.FileBytes(path).value_or("<no file>");
+  }
+  std::vector<std::string> Lines(const std::string& path = kLog) const {
+    return SplitLines(Bytes(path));
+  }
+  // Opens at the clock's time, moves the clock on, closes.
+  void Stretch(const std::string& project, int minutes) {
+    ASSERT_TRUE(log_.OpenEntry(project));
+    platform_.AdvanceMinutes(minutes);
+    ASSERT_TRUE(log_.CloseEntry());
+  }
+  void ExpectOpenProblemReported() {
+    ASSERT_EQ(platform_.message_boxes().size(), 1u);
+    EXPECT_EQ(platform_.message_boxes()[0].text,
+              "There was a problem opening your log file. Please verify path and filename and "
+              "retry.");
+    EXPECT_EQ(platform_.message_boxes()[0].style, mb::kOk | mb::kIconExclamation);
+    EXPECT_EQ(platform_.message_boxes()[0].title, "Tovik");
+    EXPECT_EQ(settings_shown_, 1);
+  }
+
+  FakePlatform platform_;
+  std::string path_ = kLog;
+  int settings_shown_ = 0;
+  TimeLog log_{platform_, [this] { return path_; }, [this] { ++settings_shown_; }};
+};
+
+TEST_F(TimeLogTest, WritesTheDocumentedLineByteForByte) {
+  platform_.SetNow(1995, 3, 14, 9, 5, 0);
+  ASSERT_TRUE(log_.OpenEntry("LEDGER.MAK"));
+  EXPECT_EQ(platform_.FileBytes(kLog), "") << "an open writes nothing but the empty file";
+  platform_.SetNow(1995, 3, 14, 11, 47, 0);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Bytes(), "\"LEDGER.MAK\",\"03-14-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n");
+  EXPECT_EQ(log_.current_entry(), 1u);
+  EXPECT_TRUE(platform_.message_boxes().empty());
+}
+
+TEST_F(TimeLogTest, AnEmptyFileGivesRowOne) {
+  platform_.PutFile(kLog, "");
+  Stretch("a.mak", 5);
+  EXPECT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(log_.entries()[0].project, "a.mak") << "the case of the name is kept";
+}
+
+TEST_F(TimeLogTest, OpenAndCloseKeepTheEarlierLinesByteForByte) {
+  const std::string old_text =
+      "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n"
+      "\"b.mak\",\"01-03-1995\",\"23:00\",\"01:15\",\"02:15\"\r\n"
+      "\"C D.MAK\",\"12-31-1995\",\"00:00\",\"00:00\",\"00:00\"\r\n";
+  platform_.PutFile(kLog, old_text);
+  platform_.SetNow(1996, 1, 2, 10, 0);
+  Stretch("NEW.MAK", 61);
+  EXPECT_EQ(log_.current_entry(), 4u);
+  EXPECT_EQ(Bytes(), old_text + "\"NEW.MAK\",\"01-02-1996\",\"10:00\",\"11:01\",\"01:01\"\r\n");
+}
+
+TEST(DurationText, DifferenceOfTwoClockTimes) {
+  const struct {
+    const char* start;
+    const char* end;
+    const char* duration;
+  } cases[] = {
+      {"09:05", "11:47", "02:42"}, {"23:50", "00:20", "00:30"}, {"09:05", "09:06", "00:01"},
+      {"12:00", "12:00", "00:00"}, {"00:00", "23:59", "23:59"}, {"10:00", "09:59", "23:59"},
+      {"9:05", "10:00", ""},       {"24:00", "10:00", ""},      {"10:00", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DurationText(c.start, c.end), c.duration) << c.start << " to " << c.end;
+  }
+}
+
+TEST_F(TimeLogTest, AStretchAcrossMidnightStaysUnderItsFirstDay) {
+  platform_.SetNow(1995, 12, 31, 23, 50);
+  Stretch("LEDGER.MAK", 30);
+  EXPECT_EQ(Lines(), std::vector<std::string>{
+                         "\"LEDGER.MAK\",\"12-31-1995\",\"23:50\",\"00:20\",\"00:30\""});
+}
+
+TEST_F(TimeLogTest, SecondsAreCutNotCarried) {
+  platform_.SetNow(1995, 3, 14, 9, 5, 59);
+  ASSERT_TRUE(log_.OpenEntry("X.MAK"));
+  EXPECT_EQ(log_.start_text(), "09:05");
+  platform_.AdvanceSeconds(1);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Lines(),
+            std::vector<std::string>{"\"X.MAK\",\"03-14-1995\",\"09:05\",\"09:06\",\"00:01\""});
+}
+
+TEST_F(TimeLogTest, ASecondCloseOverwritesTheSameEntry) {
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  Stretch("X.MAK", 10);
+  platform_.AdvanceMinutes(20);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Lines(),
+            std::vector<std::string>{"\"X.MAK\",\"03-14-1995\",\"09:00\",\"09:30\",\"00:30\""});
+}
+
+TEST_F(TimeLogTest, NoCloseWritesBeforeAnOpen) {
+  platform_.PutFile(kLog, "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n");
+  EXPECT_FALSE(log_.CloseEntry());
+  EXPECT_EQ(platform_.write_text_count(), 0);
+  EXPECT_EQ(log_.current_entry(), 0u);
+}
+
+TEST_F(TimeLogTest, AChangedPathReceivesTheWholeTable) {
+  const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  platform_.PutFile(kLog, old_text);
+  platform_.MakeDirectory("d:\\logs");
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+  path_ = "d:\\logs\\work.log";
+  platform_.AdvanceMinutes(15);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Bytes("d:\\logs\\work.log"),
+            old_text + "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:15\",\"00:15\"\r\n");
+  EXPECT_EQ(Bytes(), old_text) << "the old log is left alone";
+}
+
+TEST_F(TimeLogTest, AMissingFolderIsReportedAndNothingIsWritten) {
+  path_ = "c:\\nowhere\\tovik.log";
+  EXPECT_FALSE(log_.OpenEntry("X.MAK"));
+  ExpectOpenProblemReported();
+  EXPECT_EQ(log_.current_entry(), 0u);
+  EXPECT_FALSE(log_.CloseEntry());
+  EXPECT_FALSE(platform_.DirectoryExists("c:\\nowhere"));
+  EXPECT_FALSE(platform_.FileExists(path_));
+}
+
+TEST_F(TimeLogTest, AFailedOpenBlocksClosesUntilAnOpenSucceeds) {
+  const std::string good = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  platform_.PutFile(kLog, good);
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  Stretch("A.MAK", 10);
+  ASSERT_EQ(log_.current_entry(), 2u);
+
+  const std::string broken = good + "\"B.MAK\",\"01-02-1995\"\r\n";
+  platform_.PutFile(kLog, broken);
+  EXPECT_FALSE(log_.OpenEntry("A.MAK"));
+  ExpectOpenProblemReported();
+  EXPECT_EQ(log_.current_entry(), 2u) << "CurrentEntry does not move";
+  EXPECT_FALSE(log_.CloseEntry()) << "the entry closed before must not be written over the log";
+  EXPECT_EQ(Bytes(), broken);
+
+  platform_.PutFile(kLog, good);
+  Stretch("A.MAK", 5);
+  EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(TimeLogTest, UnreadableLogsAreReported) {
+  const struct {
+    const char* name;
+    void (*arrange)(FakePlatform&);
+  } cases[] = {
+      {"refused read", [](FakePlatform& p) { p.PutFile(kLog, ""), p.RefuseReads(kLog); }},
+      {"a folder", [](FakePlatform& p) { p.MakeDirectory(kLog); }},
+      {"four fields", [](FakePlatform& p) { p.PutFile(kLog, "\"a\",\"b\",\"c\",\"d\"\r\n"); }},
+      {"six fields",
+       [](FakePlatform& p) { p.PutFile(kLog, "\"a\",\"b\",\"c\",\"d\",\"e\",\"f\"\r\n"); }},
+      {"open quote", [](FakePlatform& p) { p.PutFile(kLog, "\"a\",\"b\",\"c\",\"d\",\"e\r\n"); }},
+      {"text after quote",
+       [](FakePlatform& p) { p.PutFile(kLog, "\"a\"x,\"b\",\"c\",\"d\",\"e\"\r\n"); }},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    int shown = 0;
+    TimeLog log(
+        platform, [] { return std::string(kLog); }, [&] { ++shown; });
+    c.arrange(platform);
+    const std::optional<std::string> before = platform.FileBytes(kLog);
+    EXPECT_FALSE(log.OpenEntry("X.MAK")) << c.name;
+    EXPECT_EQ(platform.message_boxes().size(), 1u) << c.name;
+    EXPECT_EQ(shown, 1) << c.name;
+    EXPECT_FALSE(log.CloseEntry()) << c.name;
+    EXPECT_EQ(platform.FileBytes(kLog), before) << c.name;
+  }
+}
+
+TEST(ParseTimeLog, AcceptsHandEditedLines) {
+  const TimeLogContents contents = ParseTimeLog(
+      "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\n"
+      "\r\n"
+      "  \"B.MAK\" , \"01-03-1995\",\"10:00\",\"10:05\",  \"00:05\"  \r\n"
+      "C.MAK,01-04-1995, 11:00 ,11:01,00:01\r\n"
+      "\"\",\"\",\"\",\"\",\"\"\r\n"
+      "\x1A");
+  ASSERT_TRUE(contents.ok());
+  EXPECT_EQ(contents.entries,
+            (std::vector<TimeLogEntry>{{"A.MAK", "01-02-1995", "08:00", "09:30", "01:30"},
+                                       {"B.MAK", "01-03-1995", "10:00", "10:05", "00:05"},
+                                       {"C.MAK", "01-04-1995", "11:00", "11:01", "00:01"},
+                                       {"", "", "", "", ""}}));
+}
+
+TEST(ParseTimeLog, NamesTheFirstBadLine) {
+  const TimeLogContents contents =
+      ParseTimeLog("\"A\",\"b\",\"c\",\"d\",\"e\"\r\n\r\n\"A\",\"b\"\r\n\"A\"\r\n");
+  EXPECT_EQ(contents.error, TimeLogError::kMalformed);
+  EXPECT_EQ(contents.bad_line, 3);
+  EXPECT_TRUE(contents.entries.empty());
+}
+
+TEST_F(TimeLogTest, AMissingFileIsCreatedSilently) {
+  ASSERT_FALSE(platform_.FileExists(kLog));
+  EXPECT_TRUE(log_.OpenEntry("X.MAK"));
+  EXPECT_EQ(platform_.FileBytes(kLog), "");
+  EXPECT_TRUE(platform_.message_boxes().empty());
+  EXPECT_EQ(settings_shown_, 0);
+}
+
+TEST_F(TimeLogTest, AFailedWriteIsReportedAndWrittenByALaterClose) {
+  const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  platform_.PutFile(kLog, old_text);
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  platform_.RefuseWrites(kLog);
+  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+  platform_.AdvanceMinutes(10);
+  EXPECT_FALSE(log_.CloseEntry());
+  ASSERT_EQ(platform_.message_boxes().size(), 1u);
+  EXPECT_NE(platform_.message_boxes()[0].text.find(kLog), std::string::npos)
+      << "the message names the file: " << platform_.message_boxes()[0].text;
+  EXPECT_EQ(platform_.message_boxes()[0].title, "Tovik");
+  EXPECT_EQ(settings_shown_, 0);
+  EXPECT_EQ(Bytes(), old_text);
+  EXPECT_FALSE(platform_.FileExists(SaveTemporaryPath(kLog)));
+  ASSERT_EQ(log_.entries().size(), 2u);
+  EXPECT_EQ(log_.entries()[1].end, "09:10") << "the entry stays in memory";
+}
+
+TEST(TimeLogWriteFailure, UnsavedEntriesSurviveAResume) {
+  FakePlatform platform;
+  std::string path = "c:\\ro\\tovik.log";
+  platform.PutFile(path, "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n");
+  platform.MakeDirectory("c:\\rw");
+  platform.RefuseWrites("c:\\ro");
+  TimeLog log(
+      platform, [&] { return path; }, [] {});
+  platform.SetNow(1995, 3, 14, 9, 0);
+  ASSERT_TRUE(log.OpenEntry("B.MAK"));
+  platform.AdvanceMinutes(10);
+  EXPECT_FALSE(log.CloseEntry());
+  EXPECT_TRUE(log.unsaved());
+  platform.AdvanceMinutes(5);
+  ASSERT_TRUE(log.OpenEntry("B.MAK"));
+  platform.AdvanceMinutes(20);
+  path = "c:\\rw\\tovik.log";  // the user points the log somewhere writable
+  ASSERT_TRUE(log.CloseEntry());
+  EXPECT_FALSE(log.unsaved());
+  EXPECT_EQ(platform.FileBytes(path),
+            "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n"
+            "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n"
+            "\"B.MAK\",\"03-14-1995\",\"09:15\",\"09:35\",\"00:20\"\r\n");
+}
+
+}  // namespace
+}  // namespace tovik

@@ -1,0 +1,272 @@
+// The real tovik.exe under Wine, driven as a user would drive it, against the
+// stand-in design environment.
+#include <gtest/gtest.h>
+
+#include "TovikDriver.h"
+#include "tools/stand_in_ide/StandInLog.h"
+
+namespace tovik::wine {
+namespace {
+
+constexpr const char* kIdeTitle = "Microsoft Visual Basic [design]";
+
+// Control ids of the configuration dialog and the exit dialog (creation order from 100).
+constexpr int kPathBoxId = 102;
+constexpr int kRateBoxId = 105;
+constexpr int kLogBoxId = 107;
+constexpr int kProgrammerBoxId = 109;
+constexpr int kAlwaysOnTopId = 112;
+constexpr int kSaveId = 114;
+constexpr int kCloseBothId = 103;
+
+class StandIn {
+ public:
+  explicit StandIn(const std::string& title = kIdeTitle) {
+    log_ = NewTempFolder(L"ide") + L"\\ide.log";
+    process_ = Process(BinDirectory() + L"\\standin_ide.exe",
+                       L"--log \"" + log_ + L"\" --title \"" + Widen(title) + L"\"");
+    WaitFor([&] { return FindWindowW(L"wndclass_desked_gsk", Widen(title).c_str()) != nullptr; });
+    window_ = FindWindowW(L"wndclass_desked_gsk", Widen(title).c_str());
+  }
+  ~StandIn() {
+    process_.Kill();
+    // The next stand-in must not be mistaken for this one's dying window.
+    WaitFor([&] { return !IsWindow(window_); });
+  }
+  HWND window() const { return window_; }
+  Process& process() { return process_; }
+  std::vector<standin::Event> Events() const {
+    return standin::ReadLog(Narrow(log_)).value_or(std::vector<standin::Event>{});
+  }
+  // The characters received, "Alt+f v Alt+r S" style.
+  std::string Keys() const {
+    std::string keys;
+    for (const auto& e : standin::OfKind(Events(), "char")) {
+      if (!keys.empty()) keys += ' ';
+      keys += (e.alt ? "Alt+" : "") + e.value;
+    }
+    return keys;
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> names;
+    for (const auto& e : standin::OfKind(Events(), "command")) names.push_back(e.value);
+    return names;
+  }
+
+ private:
+  std::wstring log_;
+  Process process_;
+  HWND window_ = nullptr;
+};
+
+class ToolbarWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteSettings({{"VB Path", ""}}); }
+};
+
+TEST_F(ToolbarWineTest, StartsTopmostAtTheSavedPlace) {
+  WriteSettings({{"VB Path", ""}, {"Xpos", "1500"}, {"Ypos", "750"}});
+  {
+    Tovik tovik;
+    ASSERT_NE(tovik.toolbar(), nullptr);
+    RECT r;
+    GetWindowRect(tovik.toolbar(), &r);
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(r.left, MulDiv(1500, dpi, 1440));
+    EXPECT_EQ(r.top, MulDiv(750, dpi, 1440));
+    EXPECT_TRUE(IsTopmost(tovik.toolbar()));
+    EXPECT_EQ(WindowTextOf(tovik.toolbar()), L"Tovik");
+    EXPECT_EQ(WindowTextOf(tovik.Control(121)), L"Right click on buttons for help");
+    for (int n = 1; n <= 20; ++n) EXPECT_NE(tovik.Button(n), nullptr) << n;
+    EXPECT_FALSE(IsWindowEnabled(tovik.Button(2)));
+  }
+  WriteSettings({{"VB Path", ""}, {"OnTop", "False"}});
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  EXPECT_FALSE(IsTopmost(tovik.toolbar()));
+}
+
+TEST_F(ToolbarWineTest, EachIdeButtonMakesTheIdeLogExactlyItsKeys) {
+  struct Case {
+    int button;
+    const char* keys;
+    std::vector<std::string> commands;
+  };
+  const Case cases[] = {
+      {3, "Alt+F v Alt+R S", {"SaveProject", "Start"}},
+      {4, "Alt+F k", {"MakeExe"}},
+      {5, "Alt+F V", {"SaveProject"}},
+      {6, "Alt+F S", {"SaveFile"}},
+      {7, "Alt+F A", {"SaveFileAs"}},
+  };
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  for (const Case& c : cases) {
+    StandIn ide;
+    ASSERT_NE(ide.window(), nullptr);
+    tovik.ClickButton(c.button);
+    ASSERT_TRUE(WaitFor([&] { return ide.Commands().size() >= c.commands.size(); }))
+        << "button " << c.button << " got: " << ide.Keys();
+    std::string raw;
+    for (const auto& e : ide.Events()) raw += e.kind + " " + e.value + (e.alt ? " alt" : "") + "; ";
+    EXPECT_EQ(ide.Keys(), c.keys) << "button " << c.button << "\n" << raw;
+    EXPECT_EQ(ide.Commands(), c.commands) << "button " << c.button;
+    auto box = FindMessageBox(tovik.process().id());
+    EXPECT_FALSE(box.has_value()) << Narrow(box ? box->text : L"");
+    if (box) box->Press();
+  }
+}
+
+TEST_F(ToolbarWineTest, WithoutTheIdeTheButtonsReportItAndSendNothing) {
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  tovik.ClickButton(6);
+  auto box = WaitForMessageBox(tovik.process().id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, L"Visual Basic is not running");
+  EXPECT_EQ(box->title, L"");
+  box->Press();
+  ASSERT_TRUE(WaitFor([&] { return !FindMessageBox(tovik.process().id()); }));
+
+  StandIn retitled("Microsoft Visual Basic [run]");
+  ASSERT_NE(retitled.window(), nullptr);
+  tovik.ClickButton(3);
+  box = WaitForMessageBox(tovik.process().id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, L"Visual Basic is not running");
+  box->Press();
+  ASSERT_TRUE(WaitFor([&] { return !FindMessageBox(tovik.process().id()); }));
+  EXPECT_EQ(retitled.Keys(), "");
+}
+
+TEST_F(ToolbarWineTest, ASecondCopySaysSoAndEnds) {
+  Tovik first;
+  ASSERT_NE(first.toolbar(), nullptr);
+  Process second(BinDirectory() + L"\\tovik.exe", L"");
+  auto box = WaitForMessageBox(second.id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, L"Tovik is already running!");
+  EXPECT_EQ(box->title, L"Tovik");
+  box->Press();
+  EXPECT_TRUE(second.Wait().has_value());
+  EXPECT_TRUE(first.process().running());
+}
+
+TEST_F(ToolbarWineTest, StartUpStartsTheIdeFromItsPath) {
+  const std::wstring log = NewTempFolder(L"startide") + L"\\ide.log";
+  // Unquoted: the profile functions strip quotes that open and close a value.
+  WriteSettings({{"VB Path", Narrow(BinDirectory() + L"\\standin_ide.exe --log " + log)}});
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  ASSERT_TRUE(WaitFor([] { return FindWindowW(L"wndclass_desked_gsk", nullptr) != nullptr; }));
+  // The user goes on once the design environment has come up in front.
+  ASSERT_TRUE(WaitFor(
+      [] { return GetForegroundWindow() == FindWindowW(L"wndclass_desked_gsk", nullptr); }));
+  // Leave through "Close Tovik AND Visual Basic": the IDE gets its exit keys.
+  tovik.ClickButton(20);
+  HWND exit_dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND w : tovik.Windows(L"Tovik")) {
+      if (w != tovik.toolbar() && GetDlgItem(w, kCloseBothId)) exit_dialog = w;
+    }
+    return exit_dialog != nullptr;
+  }));
+  ClickAt(GetDlgItem(exit_dialog, kCloseBothId));
+  EXPECT_TRUE(tovik.process().Wait().has_value());
+  const bool ide_gone =
+      WaitFor([] { return FindWindowW(L"wndclass_desked_gsk", nullptr) == nullptr; });
+  const auto events = standin::ReadLog(Narrow(log)).value_or(std::vector<standin::Event>{});
+  std::string raw;
+  for (const auto& e : events) raw += e.kind + " " + e.value + (e.alt ? " alt" : "") + "; ";
+  ASSERT_TRUE(ide_gone) << raw;
+  std::vector<std::string> commands;
+  for (const auto& e : standin::OfKind(events, "command")) commands.push_back(e.value);
+  EXPECT_EQ(commands, std::vector<std::string>{"Exit"});
+}
+
+TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartReads) {
+  {
+    Tovik tovik;
+    ASSERT_NE(tovik.toolbar(), nullptr);
+    tovik.ClickButton(10);
+    HWND config = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (HWND w : tovik.Windows(L"Tovik")) {
+        if (w != tovik.toolbar() && GetDlgItem(w, kSaveId)) config = w;
+      }
+      return config != nullptr;
+    }));
+    SendMessageW(GetDlgItem(config, kPathBoxId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"c:\\vb\\vb.exe"));
+    SendMessageW(GetDlgItem(config, kRateBoxId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"12.5 per hour"));
+    SendMessageW(GetDlgItem(config, kProgrammerBoxId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"Ann Lee"));
+    // Typed into the real log box, the letters arrive as capitals.
+    HWND log_box = GetDlgItem(config, kLogBoxId);
+    SendMessageW(log_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    ClickAt(log_box);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == config; }));
+    for (wchar_t ch : std::wstring(L"d:\\work\\hours.log")) {
+      INPUT in[2] = {};
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki.wScan = in[1].ki.wScan = ch;
+      in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+      in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      SendInput(2, in, sizeof(INPUT));
+    }
+    ASSERT_TRUE(WaitFor([&] { return WindowTextOf(log_box) == L"D:\\WORK\\HOURS.LOG"; }))
+        << Narrow(WindowTextOf(log_box));
+    ClickAt(GetDlgItem(config, kAlwaysOnTopId));  // untick
+    ClickAt(GetDlgItem(config, kSaveId));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
+    EXPECT_FALSE(IsTopmost(tovik.toolbar()));
+  }
+  EXPECT_EQ(ReadSetting("VB Path"), "c:\\vb\\vb.exe");
+  EXPECT_EQ(ReadSetting("OnTop"), "False");
+  EXPECT_EQ(ReadSetting("Billing Rate"), "12.5 per hour");
+  EXPECT_EQ(ReadSetting("Log File"), "D:\\WORK\\HOURS.LOG");
+  EXPECT_EQ(ReadSetting("Programmer"), "Ann Lee");
+
+  // Keep the stored values, but start no design environment.
+  WritePrivateProfileStringW(L"Settings", L"VB Path", L"", SettingsFilePath().c_str());
+  Tovik next;
+  ASSERT_NE(next.toolbar(), nullptr);
+  EXPECT_FALSE(IsTopmost(next.toolbar()));
+  next.ClickButton(10);
+  HWND config = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND w : next.Windows(L"Tovik")) {
+      if (w != next.toolbar() && GetDlgItem(w, kSaveId)) config = w;
+    }
+    return config != nullptr;
+  }));
+  EXPECT_EQ(WindowTextOf(GetDlgItem(config, kRateBoxId)), L"12.5 per hour");
+  EXPECT_EQ(WindowTextOf(GetDlgItem(config, kLogBoxId)), L"D:\\WORK\\HOURS.LOG");
+  EXPECT_EQ(WindowTextOf(GetDlgItem(config, kProgrammerBoxId)), L"Ann Lee");
+  EXPECT_EQ(SendMessageW(GetDlgItem(config, kAlwaysOnTopId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(ToolbarWineTest, RightPressShowsHelpWithoutRunningTheCommand) {
+  StandIn ide;
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HoverOver(tovik.Button(6));
+  ASSERT_TRUE(WaitFor([&] { return WindowTextOf(tovik.Control(121)) == L"Save File"; }));
+  tovik.ClickButton(6, /*right=*/true);
+  auto box = WaitForMessageBox(tovik.process().id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, L"Use this button to Save a File.");
+  EXPECT_EQ(box->title, L"Tovik");
+  box->Press();
+  ASSERT_TRUE(WaitFor([&] { return !FindMessageBox(tovik.process().id()); }));
+  EXPECT_EQ(ide.Keys(), "");
+  // The panel keeps the last text once the pointer moves onto the clip box.
+  HoverOver(tovik.Control(120));
+  EXPECT_EQ(WindowTextOf(tovik.Control(121)), L"Save File");
+}
+
+}  // namespace
+}  // namespace tovik::wine

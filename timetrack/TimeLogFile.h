@@ -1,0 +1,66 @@
+// The time log file: one line per stretch of work on a project.
+//
+// Each line holds five fields in double quotes, separated by single commas,
+// ended by CR LF, oldest entry first:
+//   "LEDGER.MAK","03-14-1995","09:05","11:47","02:42"
+// (project file name, date "MM-DD-YYYY", start, end and duration "HH:MM").
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace tovik {
+
+struct TimeLogEntry {
+  std::string project;
+  std::string date;      // "MM-DD-YYYY", the day the entry was opened
+  std::string start;     // "HH:MM"
+  std::string end;       // "HH:MM"; empty while the entry runs
+  std::string duration;  // "HH:MM"; empty while the entry runs
+
+  friend bool operator==(const TimeLogEntry&, const TimeLogEntry&) = default;
+};
+
+enum class TimeLogError {
+  kNone,
+  kMissing,     // no file at that path (or its folder is missing)
+  kUnreadable,  // the path exists but cannot be read as a file
+  kMalformed,   // a line is not five fields
+};
+
+struct TimeLogContents {
+  std::vector<TimeLogEntry> entries;
+  TimeLogError error = TimeLogError::kNone;
+  int bad_line = 0;  // with kMalformed: the number of the first bad line, from 1
+
+  bool ok() const { return error == TimeLogError::kNone; }
+};
+
+// One entry as a line of the file, without the line end.
+std::string TimeLogLine(const TimeLogEntry& entry);
+
+// The first `count` entries as the whole text of a log file.
+std::string TimeLogText(const std::vector<TimeLogEntry>& entries, std::size_t count);
+
+// Reads the text of a log file. Besides what TimeLogLine writes it accepts
+// LF line ends, blank lines, blanks around fields, unquoted fields (without
+// commas) and a trailing end-of-file character (Ctrl+Z). A line that is not
+// exactly five fields, or has an unclosed quote or text after a closing
+// quote, makes the whole log malformed: guessing there could lose entries
+// when the log is written back.
+TimeLogContents ParseTimeLog(const std::string& text);
+
+// Reads and parses the log file at `path`.
+TimeLogContents ReadTimeLog(Platform& platform, const std::string& path);
+
+// Minutes since midnight of an "HH:MM" text (hours 0..23, minutes 0..59), or -1.
+int ClockMinutes(const std::string& time);
+
+// `end` minus `start` as "HH:MM"; an end earlier than the start has crossed
+// midnight, so 24 hours are added to it. Empty when either is not "HH:MM".
+std::string DurationText(const std::string& start, const std::string& end);
+
+}  // namespace tovik
