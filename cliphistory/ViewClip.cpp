@@ -10,15 +10,13 @@ namespace {
 
 constexpr int kDesignedWidth = 7500;
 constexpr int kDesignedHeight = 5000;
-constexpr int kMenuItemWidth = 900;
 
 }  // namespace
 
 ViewClip::ViewClip(Platform& platform)
     : Form(platform, "ViewClip"),
-      print_menu_(Add("PrintMenu", ControlKind::kButton, {0, 0, kMenuItemWidth, kMenuHeight})),
-      exit_menu_(
-          Add("ExitMenu", ControlKind::kButton, {kMenuItemWidth, 0, kMenuItemWidth, kMenuHeight})),
+      print_menu_(Add("PrintMenu", ControlKind::kMenu, {})),
+      exit_menu_(Add("ExitMenu", ControlKind::kMenu, {})),
       clip_text_control_(Add("ClipText", ControlKind::kTextBox, {})),
       // Kept outside the visible area: it only takes the focus.
       focus_button_(Add("FocusButton", ControlKind::kButton, {-2000, -2000, 100, 100})) {
@@ -49,8 +47,7 @@ void ViewClip::OnResize() {
 }
 
 void ViewClip::Layout(int client_width, int client_height) {
-  clip_text_control_.SetPlace(
-      {0, kMenuHeight, std::max(client_width, 0), std::max(client_height - kMenuHeight, 0)});
+  clip_text_control_.SetPlace({0, 0, std::max(client_width, 0), std::max(client_height, 0)});
 }
 
 void ViewClip::SetClipText(const std::string& text) {

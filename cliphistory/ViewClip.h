@@ -22,17 +22,14 @@ class ViewClip : public Form {
   // "E&xit": hides the window; it stays loaded and keeps its text.
   void Exit();
 
-  // Places the controls for a client area of the given size (twips): the menu
-  // row along the top, the text area filling the rest.
+  // Places the controls for a client area of the given size (twips): the
+  // text area fills it, below the window's menu bar.
   void Layout(int client_width, int client_height);
 
   Control& clip_text_control() { return clip_text_control_; }
   Control& focus_button() { return focus_button_; }
   Control& print_menu() { return print_menu_; }
   Control& exit_menu() { return exit_menu_; }
-
-  // Height of the menu row at the top of the client area.
-  static constexpr int kMenuHeight = 300;
 
  protected:
   void OnLoad() override;

@@ -32,6 +32,7 @@ enum class ControlKind {
   kOptionButton,
   kComboBox,       // drop-down list (not editable)
   kListBox,
+  kMenu,           // menu item: top-level ones form the menu bar, their children popups
 };
 
 // Mouse buttons, as in the toolkit's mouse events.

@@ -209,7 +209,11 @@ class Win32FormHost final : public FormHost {
   LRESULT HandleFormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
       case WM_COMMAND:
-        OnCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+        if (lparam == 0 && HIWORD(wparam) == 0) {
+          OnMenuCommand(LOWORD(wparam));
+        } else {
+          OnCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+        }
         return 0;
       case WM_CLOSE:
         form_.CloseRequested();
@@ -367,7 +371,7 @@ class Win32FormHost final : public FormHost {
     DWORD ex_style = 0;
     const DWORD style = FormStyle(ex_style);
     RECT r{0, 0, ToPixels(form_.place().width), ToPixels(form_.place().height)};
-    AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    AdjustWindowRectEx(&r, style, HasMenu() ? TRUE : FALSE, ex_style);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
     RECT outer{ToPixels(form_.place().left), ToPixels(form_.place().top), 0, 0};
@@ -392,12 +396,53 @@ class Win32FormHost final : public FormHost {
       SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
       SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
-    for (const auto& c : form_.controls()) CreateControl(*c);
+    CreateMenuBar();
+    for (const auto& c : form_.controls()) {
+      if (c->kind() != ControlKind::kMenu) CreateControl(*c);
+    }
     // Containers stay beneath what they hold.
     for (const auto& c : form_.controls()) {
       if (HasChildren(form_, *c)) {
         SetWindowPos(views_[c.get()].hwnd, HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+    }
+  }
+
+  bool HasMenu() const {
+    for (const auto& c : form_.controls()) {
+      if (c->kind() == ControlKind::kMenu) return true;
+    }
+    return false;
+  }
+
+  // Top-level menu controls make the bar; a menu with children opens a popup of them.
+  void CreateMenuBar() {
+    if (!HasMenu()) return;
+    HMENU bar = CreateMenu();
+    for (const auto& c : form_.controls()) {
+      if (c->kind() != ControlKind::kMenu || c->container() != nullptr) continue;
+      HMENU popup = nullptr;
+      for (const auto& item : form_.controls()) {
+        if (item->container() != c.get() || item->kind() != ControlKind::kMenu) continue;
+        if (!popup) popup = CreatePopupMenu();
+        AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item->id()),
+                    Widen(item->text()).c_str());
+      }
+      if (popup) {
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Widen(c->text()).c_str());
+      } else {
+        AppendMenuW(bar, MF_STRING, static_cast<UINT_PTR>(c->id()), Widen(c->text()).c_str());
+      }
+    }
+    SetMenu(hwnd_, bar);
+  }
+
+  void OnMenuCommand(int id) {
+    for (const auto& c : form_.controls()) {
+      if (c->kind() == ControlKind::kMenu && c->id() == id) {
+        c->Click();
+        return;
       }
     }
   }
@@ -452,6 +497,8 @@ class Win32FormHost final : public FormHost {
         style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | CBS_HASSTRINGS;
         extra_height = 200;
         break;
+      case ControlKind::kMenu:
+        return;
       case ControlKind::kListBox:
         window_class = L"LISTBOX";
         ex_style = WS_EX_CLIENTEDGE;

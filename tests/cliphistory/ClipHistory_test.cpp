@@ -194,12 +194,15 @@ TEST(ViewClipWindow, TextAreaFollowsTheWindowSize) {
   EXPECT_EQ(viewer.clip_text_control().place().width, 9000);
   EXPECT_EQ(viewer.clip_text_control().place().height, 6000 - designed.top);
 
-  // Dragged by the user in the real window, and shrunk below the menu row.
+  // Dragged by the user in the real window, down to a tiny size.
   viewer.MovedByView({10, 20, 4000, 3000});
   EXPECT_EQ(viewer.clip_text_control().place().width, 4000);
   EXPECT_EQ(viewer.clip_text_control().place().height, 3000 - designed.top);
   viewer.MovedByView({10, 20, 100, 50});
-  EXPECT_EQ(viewer.clip_text_control().place().height, 0);
+  EXPECT_EQ(viewer.clip_text_control().place().height, 50 - designed.top);
+  // Print and Exit are the window's menu bar, not controls in its client area.
+  EXPECT_EQ(viewer.print_menu().kind(), ControlKind::kMenu);
+  EXPECT_EQ(viewer.exit_menu().kind(), ControlKind::kMenu);
 }
 
 TEST(ViewClipWindow, TextAreaPassesTheFocusOnAndUsesFixedsys) {
