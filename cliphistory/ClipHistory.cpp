@@ -15,8 +15,14 @@ void ClipHistory::CaptureClipboard() {
   std::string text;
   std::string title;
   try {
-    // A clipboard without text counts as an empty text.
-    text = platform_.GetClipboardText().value_or(std::string());
+    // A clipboard without text reads as an empty text and is ignored; one
+    // that cannot be read takes the failure path.
+    const std::optional<std::string> read = platform_.GetClipboardText();
+    if (!read) {
+      RefuseText();
+      return;
+    }
+    text = *read;
     switch (JudgeClipText(text)) {
       case ClipVerdict::kTooLarge:
         RefuseText();

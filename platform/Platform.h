@@ -141,7 +141,8 @@ class Platform {
   virtual void SetMousePointer(MousePointer pointer) = 0;
 
   // --- Clipboard -----------------------------------------------------------
-  // The clipboard's text; nullopt when it holds no text or cannot be opened.
+  // The clipboard's text; "" when it holds no text; nullopt when it cannot be
+  // read (another program keeps it open even after a few brief retries).
   virtual std::optional<std::string> GetClipboardText() = 0;
   // Replaces the clipboard's contents with the text; false on failure.
   virtual bool SetClipboardText(const std::string& text) = 0;

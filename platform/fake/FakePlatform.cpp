@@ -351,7 +351,7 @@ void FakePlatform::SetMousePointer(MousePointer pointer) {
 
 std::optional<std::string> FakePlatform::GetClipboardText() {
   if (clipboard_fails_) return std::nullopt;
-  return clipboard_;
+  return clipboard_.value_or(std::string());
 }
 
 bool FakePlatform::SetClipboardText(const std::string& text) {

@@ -151,7 +151,8 @@ class FakePlatform final : public Platform {
   // The clipboard's text (nullopt: no text on it); set by a test as another program would.
   const std::optional<std::string>& clipboard() const { return clipboard_; }
   void SetClipboardByUser(std::optional<std::string> text) { clipboard_ = std::move(text); }
-  // While failing, GetClipboardText returns nullopt and SetClipboardText false.
+  // While failing, GetClipboardText returns nullopt (cannot be read) and
+  // SetClipboardText false. A clipboard without text reads as "".
   void SetClipboardFails(bool fails) { clipboard_fails_ = fails; }
   const std::vector<ClipViewerCall>& clip_viewer_calls() const { return clip_viewer_calls_; }
   void SetRegClipViewerResult(std::optional<std::intptr_t> result) { clip_viewer_result_ = result; }

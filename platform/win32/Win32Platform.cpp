@@ -329,6 +329,7 @@ void Win32Platform::SetMousePointer(MousePointer pointer) {
 std::optional<std::string> Win32Platform::GetClipboardText() {
   ClipboardLock clipboard;
   if (!clipboard.open()) return std::nullopt;
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::string();  // no text on it
   const HANDLE data = GetClipboardData(CF_UNICODETEXT);
   if (data == nullptr) return std::nullopt;
   const auto* text = static_cast<const wchar_t*>(GlobalLock(data));

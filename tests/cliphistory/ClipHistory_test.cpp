@@ -111,14 +111,22 @@ TEST_F(ClipHistoryTest, BlankOrMissingTextIsIgnoredSilently) {
   for (const auto& text : ignored) {
     CopyElsewhere(text);
   }
-  os.SetClipboardFails(true);
-  history.CaptureClipboard();
 
   EXPECT_EQ(history.ClipCount(), 0);
   EXPECT_TRUE(toolbar.clip_box.items().empty());
   EXPECT_FALSE(viewer.loaded());
   EXPECT_EQ(os.beep_count(), 0);
   EXPECT_TRUE(os.message_boxes().empty());
+}
+
+TEST_F(ClipHistoryTest, AClipboardThatCannotBeReadTakesTheFailurePath) {
+  CopyElsewhere("kept");
+  os.SetClipboardFails(true);
+  history.CaptureClipboard();
+  EXPECT_EQ(history.ClipCount(), 1);
+  EXPECT_EQ(os.beep_count(), 2);
+  ASSERT_EQ(os.message_boxes().size(), 1u);
+  EXPECT_EQ(os.message_boxes()[0].text, "Selected text is too large for Clipboard.");
 }
 
 TEST_F(ClipHistoryTest, TabsAndLineEndsAreCaptured) {
