@@ -219,7 +219,9 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
     }
     ASSERT_TRUE(WaitFor([&] { return WindowTextOf(log_box) == L"D:\\WORK\\HOURS.LOG"; }))
         << Narrow(WindowTextOf(log_box));
-    ClickAt(GetDlgItem(config, kAlwaysOnTopId));  // untick
+    HWND on_top = GetDlgItem(config, kAlwaysOnTopId);
+    ClickAt(on_top);  // untick
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(on_top, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
     ClickAt(GetDlgItem(config, kSaveId));
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
     EXPECT_FALSE(IsTopmost(tovik.toolbar()));

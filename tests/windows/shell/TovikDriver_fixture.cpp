@@ -191,34 +191,35 @@ std::optional<MessageBoxWindow> WaitForMessageBox(DWORD process_id,
 
 namespace {
 
-// A pointer move to the centre of the window, in SendInput's absolute units,
-// so that the move and the presses after it are one sequence of input.
-INPUT MoveTo(HWND hwnd) {
+// Mouse input at the centre of the window, in SendInput's absolute units.
+// Every event carries the place: under Wine a press without one now and then
+// lands where the pointer was before the move.
+INPUT MouseAt(HWND hwnd, DWORD flags) {
   RECT r;
   GetWindowRect(hwnd, &r);
   const int x = (r.left + r.right) / 2;
   const int y = (r.top + r.bottom) / 2;
-  INPUT move = {};
-  move.type = INPUT_MOUSE;
-  move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  return move;
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return input;
 }
 
 }  // namespace
 
 void ClickAt(HWND hwnd, bool right) {
-  INPUT inputs[3] = {MoveTo(hwnd)};
-  inputs[1].type = INPUT_MOUSE;
-  inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  inputs[2].type = INPUT_MOUSE;
-  inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  INPUT inputs[3] = {
+      MouseAt(hwnd, 0),
+      MouseAt(hwnd, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+      MouseAt(hwnd, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP),
+  };
   SendInput(3, inputs, sizeof(INPUT));
 }
 
 void HoverOver(HWND hwnd) {
-  INPUT move = MoveTo(hwnd);
+  INPUT move = MouseAt(hwnd, 0);
   SendInput(1, &move, sizeof(INPUT));
 }
 

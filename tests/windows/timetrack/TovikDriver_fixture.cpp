@@ -1,0 +1,1 @@
+#include "../shell/TovikDriver_fixture.cpp"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native tests (with sanitizers) and then,
+# in a fresh Wine prefix on one Xvfb display with a PDF printer, the Windows tests.
+# Exits non-zero when any build or test failed.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+started=$SECONDS
+failures=()
+
+step() {
+  echo
+  echo "=== $* ($((SECONDS - started)) s)"
+}
+
+step "setup"
+bash "$root/tools/setup.sh"
+
+step "host build (sanitizers on)"
+TOVIK_SANITIZE=1 bash "$root/tools/build.sh" host || failures+=("host build")
+
+step "host tests"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+mkdir -p "$root/build/host" "$root/build/windows"
+host_log="$root/build/host/test-summary.txt"
+ctest --test-dir "$root/build/host" --output-on-failure -j"$jobs" --timeout 300 \
+  </dev/null 2>&1 | tee "$host_log" || failures+=("host tests")
+
+step "windows build"
+bash "$root/tools/build.sh" windows || failures+=("windows build")
+
+step "wine session"
+source "$root/tools/wine-env.sh"
+# A display of its own: the tests must not run on (or be disturbed by) a desktop in use.
+unset DISPLAY
+tovik_start_display
+tovik_fresh_prefix "$TOVIK_TEST_PREFIX"
+# One wineserver for the whole run, so each test's start does not pay for another.
+wineserver -p </dev/null >/dev/null 2>&1
+tovik_on_exit "wineserver -k 2>/dev/null"
+tovik_start_printer || failures+=("printer setup")
+echo "DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX TOVIK_PDF_DIR=${TOVIK_PDF_DIR:-}"
+
+step "windows tests (serial)"
+win_log="$root/build/windows/test-summary.txt"
+# Serial: the Wine tests share one desktop, one clipboard and one foreground window.
+ctest --test-dir "$root/build/windows" --output-on-failure --timeout 600 \
+  </dev/null 2>&1 | tee "$win_log" || failures+=("windows tests")
+
+step "summary"
+for log in "$host_log" "$win_log"; do
+  echo "$(basename "$(dirname "$log")"): $(grep -E 'tests passed|No tests were found' "$log" || echo 'no result')"
+  sed -n '/^The following tests FAILED:/,/^Errors while running CTest/p' "$log" | grep -E '^\s+[0-9]+ - ' || true
+done
+echo "total time: $((SECONDS - started)) s"
+if ((${#failures[@]})); then
+  printf 'FAILED: %s\n' "${failures[@]}"
+  exit 1
+fi
+echo "all builds and tests passed"
