@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/windows/cliphistory/ClipPeer.h"
-#include "tests/windows/shell/TovikDriver.h"
+#include "tests/windows/support/TovikDriver.h"
 
 namespace tovik::wine {
 namespace {

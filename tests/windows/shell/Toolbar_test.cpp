@@ -2,13 +2,11 @@
 // stand-in design environment.
 #include <gtest/gtest.h>
 
-#include "TovikDriver.h"
-#include "tools/stand_in_ide/StandInLog.h"
+#include "tests/windows/support/StandIn.h"
+#include "tests/windows/support/TovikDriver.h"
 
 namespace tovik::wine {
 namespace {
-
-constexpr const char* kIdeTitle = "Microsoft Visual Basic [design]";
 
 // Control ids of the configuration dialog and the exit dialog (creation order from 100).
 constexpr int kPathBoxId = 102;
@@ -19,45 +17,12 @@ constexpr int kAlwaysOnTopId = 112;
 constexpr int kSaveId = 114;
 constexpr int kCloseBothId = 103;
 
-class StandIn {
- public:
-  explicit StandIn(const std::string& title = kIdeTitle) {
-    log_ = NewTempFolder(L"ide") + L"\\ide.log";
-    process_ = Process(BinDirectory() + L"\\standin_ide.exe",
-                       L"--log \"" + log_ + L"\" --title \"" + Widen(title) + L"\"");
-    WaitFor([&] { return FindWindowW(L"wndclass_desked_gsk", Widen(title).c_str()) != nullptr; });
-    window_ = FindWindowW(L"wndclass_desked_gsk", Widen(title).c_str());
-  }
-  ~StandIn() {
-    process_.Kill();
-    // The next stand-in must not be mistaken for this one's dying window.
-    WaitFor([&] { return !IsWindow(window_); });
-  }
-  HWND window() const { return window_; }
-  Process& process() { return process_; }
-  std::vector<standin::Event> Events() const {
-    return standin::ReadLog(Narrow(log_)).value_or(std::vector<standin::Event>{});
-  }
-  // The characters received, "Alt+f v Alt+r S" style.
-  std::string Keys() const {
-    std::string keys;
-    for (const auto& e : standin::OfKind(Events(), "char")) {
-      if (!keys.empty()) keys += ' ';
-      keys += (e.alt ? "Alt+" : "") + e.value;
-    }
-    return keys;
-  }
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> names;
-    for (const auto& e : standin::OfKind(Events(), "command")) names.push_back(e.value);
-    return names;
-  }
-
- private:
-  std::wstring log_;
-  Process process_;
-  HWND window_ = nullptr;
-};
+// The keys a stand-in received, "Alt+F v Alt+R S" style.
+std::string Keys(const StandIn& ide) {
+  std::string keys;
+  for (const std::string& key : ide.Typed()) keys += (keys.empty() ? "" : " ") + key;
+  return keys;
+}
 
 class ToolbarWineTest : public ::testing::Test {
  protected:
@@ -107,12 +72,10 @@ TEST_F(ToolbarWineTest, EachIdeButtonMakesTheIdeLogExactlyItsKeys) {
     StandIn ide;
     ASSERT_NE(ide.window(), nullptr);
     tovik.ClickButton(c.button);
-    ASSERT_TRUE(WaitFor([&] { return ide.Commands().size() >= c.commands.size(); }))
-        << "button " << c.button << " got: " << ide.Keys();
-    std::string raw;
-    for (const auto& e : ide.Events()) raw += e.kind + " " + e.value + (e.alt ? " alt" : "") + "; ";
-    EXPECT_EQ(ide.Keys(), c.keys) << "button " << c.button << "\n" << raw;
-    EXPECT_EQ(ide.Commands(), c.commands) << "button " << c.button;
+    ASSERT_TRUE(WaitFor([&] { return ide.Values("command").size() >= c.commands.size(); }))
+        << "button " << c.button << " got: " << Keys(ide);
+    EXPECT_EQ(Keys(ide), c.keys) << "button " << c.button << "\n" << ide.Raw();
+    EXPECT_EQ(ide.Values("command"), c.commands) << "button " << c.button;
     auto box = FindMessageBox(tovik.process().id());
     EXPECT_FALSE(box.has_value()) << Narrow(box ? box->text : L"");
     if (box) box->Press();
@@ -138,7 +101,7 @@ TEST_F(ToolbarWineTest, WithoutTheIdeTheButtonsReportItAndSendNothing) {
   EXPECT_EQ(box->text, L"Visual Basic is not running");
   box->Press();
   ASSERT_TRUE(WaitFor([&] { return !FindMessageBox(tovik.process().id()); }));
-  EXPECT_EQ(retitled.Keys(), "");
+  EXPECT_EQ(Keys(retitled), "");
 }
 
 TEST_F(ToolbarWineTest, ASecondCopySaysSoAndEnds) {
@@ -178,9 +141,7 @@ TEST_F(ToolbarWineTest, StartUpStartsTheIdeFromItsPath) {
   const bool ide_gone =
       WaitFor([] { return FindWindowW(L"wndclass_desked_gsk", nullptr) == nullptr; });
   const auto events = standin::ReadLog(Narrow(log)).value_or(std::vector<standin::Event>{});
-  std::string raw;
-  for (const auto& e : events) raw += e.kind + " " + e.value + (e.alt ? " alt" : "") + "; ";
-  ASSERT_TRUE(ide_gone) << raw;
+  ASSERT_TRUE(ide_gone) << "the stand-in's log: " << events.size() << " events";
   std::vector<std::string> commands;
   for (const auto& e : standin::OfKind(events, "command")) commands.push_back(e.value);
   EXPECT_EQ(commands, std::vector<std::string>{"Exit"});
@@ -264,7 +225,7 @@ TEST_F(ToolbarWineTest, RightPressShowsHelpWithoutRunningTheCommand) {
   EXPECT_EQ(box->title, L"Tovik");
   box->Press();
   ASSERT_TRUE(WaitFor([&] { return !FindMessageBox(tovik.process().id()); }));
-  EXPECT_EQ(ide.Keys(), "");
+  EXPECT_EQ(Keys(ide), "");
   // The panel keeps the last text once the pointer moves onto the clip box.
   HoverOver(tovik.Control(120));
   EXPECT_EQ(WindowTextOf(tovik.Control(121)), L"Save File");

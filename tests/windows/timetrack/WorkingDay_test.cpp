@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../shell/TovikDriver.h"
-#include "StandIn.h"
+#include "tests/windows/support/StandIn.h"
+#include "tests/windows/support/TovikDriver.h"
 
 namespace tovik::wine {
 namespace {

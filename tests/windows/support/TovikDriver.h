@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -30,7 +32,9 @@ bool WaitFor(const std::function<bool()>& condition,
 class Process {
  public:
   Process() = default;
-  Process(const std::wstring& exe, const std::wstring& arguments);
+  // Starts the program in `working_directory` (empty: the bin directory).
+  Process(const std::wstring& exe, const std::wstring& arguments,
+          const std::wstring& working_directory = L"");
   Process(Process&& other) noexcept;
   Process& operator=(Process&& other) noexcept;
   ~Process();
@@ -63,8 +67,11 @@ std::optional<MessageBoxWindow> FindMessageBox(DWORD process_id);
 std::optional<MessageBoxWindow> WaitForMessageBox(
     DWORD process_id, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
-// Real mouse input at the centre of a window (SendInput).
+// Real mouse input at the centre of a window (SendInput), at once.
 void ClickAt(HWND hwnd, bool right = false);
+// A click as a user makes it: once the control is seen at its centre and the
+// pointer has come to rest there. Fails when the pointer moves off meanwhile.
+::testing::AssertionResult ClickOn(HWND hwnd, bool right = false);
 // Moves the real mouse pointer over the centre of a window.
 void HoverOver(HWND hwnd);
 
@@ -76,15 +83,16 @@ std::string ReadSetting(const std::string& key);
 
 class Tovik {
  public:
-  // Starts tovik.exe and waits until its toolbar is visible.
-  Tovik();
+  // Starts tovik.exe in `working_directory` (empty: the bin directory) and
+  // waits until its toolbar is visible.
+  explicit Tovik(const std::wstring& working_directory = L"");
   ~Tovik();
   Process& process() { return process_; }
   HWND toolbar() const { return toolbar_; }
   // Button n (1-based) of the toolbar, and its other controls by creation order.
   HWND Button(int n) const;
   HWND Control(int id) const;
-  void ClickButton(int n, bool right = false) const;
+  ::testing::AssertionResult ClickButton(int n, bool right = false) const;
   // Visible top-level windows of tovik with this title (empty: any).
   std::vector<HWND> Windows(const std::wstring& title = L"") const;
 

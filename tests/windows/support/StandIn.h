@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/TovikDriver.h"
+#include "tests/windows/support/TovikDriver.h"
 #include "tools/stand_in_ide/StandInLog.h"
 
 namespace tovik::wine {

@@ -1,4 +1,4 @@
-#include "TovikDriver.h"
+#include "tests/windows/support/TovikDriver.h"
 
 #include <shlobj.h>
 
@@ -76,13 +76,15 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
   return condition();
 }
 
-Process::Process(const std::wstring& exe, const std::wstring& arguments) {
+Process::Process(const std::wstring& exe, const std::wstring& arguments,
+                 const std::wstring& working_directory) {
   std::wstring command = L"\"" + exe + L"\"";
   if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
+  const std::wstring folder = working_directory.empty() ? BinDirectory() : working_directory;
   if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      BinDirectory().c_str(), &startup, &info_)) {
+                      folder.c_str(), &startup, &info_)) {
     info_ = {};
     return;
   }
@@ -90,7 +92,9 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments) {
   WaitForInputIdle(info_.hProcess, 10000);
 }
 
-Process::Process(Process&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+Process::Process(Process&& other) noexcept : info_(other.info_) {
+  other.info_ = {};
+}
 
 Process& Process::operator=(Process&& other) noexcept {
   if (this != &other) {
@@ -101,7 +105,9 @@ Process& Process::operator=(Process&& other) noexcept {
   return *this;
 }
 
-Process::~Process() { Kill(); }
+Process::~Process() {
+  Kill();
+}
 
 bool Process::running() const {
   return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
@@ -162,7 +168,9 @@ std::wstring ClassOf(HWND hwnd) {
   return name;
 }
 
-bool IsTopmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND hwnd) {
+  return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
 void MessageBoxWindow::Press(int button_id) const {
   PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(button_id, BN_CLICKED),
@@ -223,6 +231,41 @@ void HoverOver(HWND hwnd) {
   SendInput(1, &move, sizeof(INPUT));
 }
 
+::testing::AssertionResult ClickOn(HWND hwnd, bool right) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  const auto pointer_at_centre = [&] {
+    POINT at{};
+    GetCursorPos(&at);
+    return at.x == centre.x && at.y == centre.y;
+  };
+  if (!WaitFor([&] { return IsWindowVisible(hwnd) && WindowFromPoint(centre) == hwnd; },
+               std::chrono::seconds(5))) {
+    return ::testing::AssertionFailure() << "control " << GetDlgCtrlID(hwnd) << " is not seen";
+  }
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetAncestor(hwnd, GA_ROOT), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  HoverOver(hwnd);
+  auto since = std::chrono::steady_clock::now();
+  const bool settled = WaitFor(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!pointer_at_centre()) since = now;
+        return now - since > std::chrono::milliseconds(100);
+      },
+      std::chrono::seconds(5));
+  if (!settled) {
+    return ::testing::AssertionFailure() << "the pointer does not stay on " << GetDlgCtrlID(hwnd);
+  }
+  ClickAt(hwnd, right);
+  if (!pointer_at_centre()) {
+    return ::testing::AssertionFailure()
+           << "the pointer left control " << GetDlgCtrlID(hwnd) << " during the click";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::wstring SettingsFilePath() {
   wchar_t appdata[MAX_PATH];
   SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
@@ -247,7 +290,9 @@ std::string ReadSetting(const std::string& key) {
 
 // The pointer is parked away from where the toolbar appears, so no button
 // sees the mouse before the test moves it.
-Tovik::Tovik() : process_((SetCursorPos(1200, 1000), BinDirectory() + L"\\tovik.exe"), L"") {
+Tovik::Tovik(const std::wstring& working_directory)
+    : process_((SetCursorPos(1200, 1000), BinDirectory() + L"\\tovik.exe"), L"",
+               working_directory) {
   WaitFor([&] {
     for (HWND hwnd : WindowsOf(process_.id(), L"TovikForm")) {
       if (WindowTextOf(hwnd).rfind(L"Tovik", 0) == 0 && GetDlgItem(hwnd, 100)) {
@@ -259,11 +304,19 @@ Tovik::Tovik() : process_((SetCursorPos(1200, 1000), BinDirectory() + L"\\tovik.
   });
 }
 
-Tovik::~Tovik() { process_.Kill(); }
+Tovik::~Tovik() {
+  process_.Kill();
+}
 
-HWND Tovik::Button(int n) const { return GetDlgItem(toolbar_, 100 + n - 1); }
-HWND Tovik::Control(int id) const { return GetDlgItem(toolbar_, id); }
-void Tovik::ClickButton(int n, bool right) const { ClickAt(Button(n), right); }
+HWND Tovik::Button(int n) const {
+  return GetDlgItem(toolbar_, 100 + n - 1);
+}
+HWND Tovik::Control(int id) const {
+  return GetDlgItem(toolbar_, id);
+}
+::testing::AssertionResult Tovik::ClickButton(int n, bool right) const {
+  return ClickOn(Button(n), right);
+}
 
 std::vector<HWND> Tovik::Windows(const std::wstring& title) const {
   std::vector<HWND> found;

@@ -1,1 +1,0 @@
-#include "../shell/TovikDriver_fixture.cpp"
