@@ -1,33 +1,10 @@
 #include "cliphistory/ClipTitle.h"
 
+#include "platform/Text.h"
+
 namespace tovik {
 
-namespace {
-
-bool IsContinuation(char ch) {
-  return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
-}
-
-// Bytes taken by the first `count` characters.
-std::size_t BytesOfFirstChars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  while (pos < text.size() && count > 0) {
-    ++pos;
-    while (pos < text.size() && IsContinuation(text[pos])) ++pos;
-    --count;
-  }
-  return pos;
-}
-
-}  // namespace
-
-std::size_t ClipCharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char ch : text) {
-    if (!IsContinuation(ch)) ++count;
-  }
-  return count;
-}
+std::size_t ClipCharCount(std::string_view text) { return CharCount(text); }
 
 ClipVerdict JudgeClipText(std::string_view text) {
   if (ClipCharCount(text) > kMaxClipChars) return ClipVerdict::kTooLarge;
@@ -36,7 +13,7 @@ ClipVerdict JudgeClipText(std::string_view text) {
 }
 
 std::string MakeClipTitle(std::string_view text) {
-  std::string_view s = text.substr(0, BytesOfFirstChars(text, kClipTitleSourceChars));
+  std::string_view s = text.substr(0, BytesOfChars(text, kClipTitleSourceChars));
   const std::size_t last = s.find_last_not_of(' ');
   s = last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
   // Only single-byte characters are ever dropped here, so the count can be kept

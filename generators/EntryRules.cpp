@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "generators/CharacterCount.h"
+#include "platform/Text.h"
 
 namespace tovik {
 

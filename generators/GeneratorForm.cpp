@@ -1,6 +1,6 @@
 #include "generators/GeneratorForm.h"
 
-#include "generators/CharacterCount.h"
+#include "platform/Text.h"
 #include "generators/EntryRules.h"
 #include "platform/BusyPointer.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "generators/CharacterCount.h"
+#include "platform/Text.h"
 
 namespace tovik {
 

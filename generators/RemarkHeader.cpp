@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "generators/CharacterCount.h"
+#include "platform/Text.h"
 
 namespace tovik {
 
@@ -38,8 +38,7 @@ std::string FormatCommentBlock(const std::string& comment) {
     block_chars += CharCount(piece);
   };
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    while (i + length < text.size() && IsContinuationByte(text[i + length])) ++length;
+    const std::size_t length = BytesOfChars(std::string_view(text).substr(i), 1);
     const std::string_view c(text.data() + i, length);
     i += length;
     if (c == "'") append("\r\n");

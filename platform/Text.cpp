@@ -9,6 +9,30 @@ namespace tovik {
 
 namespace {
 
+bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char ch : text) {
+    if (!IsContinuationByte(ch)) ++count;
+  }
+  return count;
+}
+
+std::size_t BytesOfChars(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  while (pos < text.size() && count > 0) {
+    ++pos;
+    while (pos < text.size() && IsContinuationByte(text[pos])) ++pos;
+    --count;
+  }
+  return pos;
+}
+
+namespace {
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }

@@ -2,12 +2,20 @@
 // the classic BASIC toolkit did them, letter case, dates and times, lines.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
 
 namespace tovik {
+
+// Lengths that the program's limits count in characters, not UTF-8 bytes.
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view text);
+// Byte length of the first `count` characters (the whole text when it is shorter).
+std::size_t BytesOfChars(std::string_view text, std::size_t count);
 
 // The number at the start of the text, as BASIC's Val reads it: blanks
 // (spaces, tabs, line ends) are skipped anywhere, an optional sign, digits

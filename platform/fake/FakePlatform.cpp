@@ -1,5 +1,7 @@
 #include "platform/fake/FakePlatform.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -35,25 +37,9 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-// Number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(const std::string& text) {
-  std::size_t count = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 // The first `chars` characters of a UTF-8 text.
 std::string FirstChars(const std::string& text, std::size_t chars) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (count == chars) return text.substr(0, i);
-      ++count;
-    }
-  }
-  return text;
+  return text.substr(0, BytesOfChars(text, chars));
 }
 
 // Windows file-name wildcards: "*" any run, "?" one character, no case.
