@@ -10,14 +10,14 @@
 #include "cliphistory/ClipHistory.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinApi.h"
-#include "tests/windows/cliphistory/ClipPeer.h"
+#include "tests/windows/support/ClipPeer.h"
 
 namespace tovik {
 namespace {
 
 using cliptest::CopyInAnotherProgram;
-using cliptest::PeerResult;
 using cliptest::RunClipPeer;
+using wine::RunResult;
 
 // Presses OK on the message boxes this process shows, from another thread,
 // and keeps their texts.
@@ -138,7 +138,7 @@ TEST_F(ClipHistoryOnWindows, ChosenEntryIsReadBackByAnotherProgram) {
   history.CaptureClipboard();
 
   toolbar.clip_box.Choose(0);
-  const PeerResult read_back = RunClipPeer(L"get");
+  const RunResult read_back = RunClipPeer(L"get");
   EXPECT_EQ(read_back.exit_code, 0u);
   EXPECT_EQ(read_back.output, "alpha\r\nsecond line");
   EXPECT_EQ(history.ClipCount(), 2);

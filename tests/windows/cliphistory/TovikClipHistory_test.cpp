@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/windows/cliphistory/ClipPeer.h"
+#include "tests/windows/support/ClipPeer.h"
 #include "tests/windows/support/TovikDriver.h"
 
 namespace tovik::wine {

@@ -89,38 +89,7 @@ inline void EmptyBox(HWND box) {
 
 // The clipboard's text as another program reads it (clip_peer get), byte for byte.
 inline std::string ClipboardOfAnotherProgram() {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE read_end = nullptr;
-  HANDLE write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return "<no pipe>";
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  const std::wstring program = BinDirectory() + L"\\clip_peer.exe";
-  std::wstring command = L"\"" + program + L"\" get";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write_end;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &process);
-  CloseHandle(write_end);
-  std::string output;
-  if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-      output.append(buffer, got);
-    }
-    WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  } else {
-    output = "<clip_peer did not start>";
-  }
-  CloseHandle(read_end);
-  return output;
+  return RunAndCapture(BinDirectory() + L"\\clip_peer.exe", L"get").output;
 }
 
 // Checks that a control has the caption the test expects of that id, so a

@@ -13,6 +13,7 @@
 
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WinText.h"
+#include "tests/windows/support/TovikDriver.h"
 #include "tools/stand_in_ide/StandInLog.h"
 
 namespace tovik::test {
@@ -50,41 +51,11 @@ inline bool WaitFor(const std::function<bool()>& condition,
   return true;
 }
 
-struct RunResult {
-  DWORD exit_code = 0xFFFFFFFF;
-  std::string output;
-};
+using wine::RunResult;
 
 // Runs a program of the bin folder to its end and collects its standard output.
 inline RunResult RunAndCapture(const std::wstring& exe, const std::wstring& arguments) {
-  RunResult result;
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return result;
-  UniqueHandle reader(read_end), writer(write_end);
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write_end;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::wstring line = L"\"" + BinDirectory() + L"\\" + exe + L"\" " + arguments;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return result;
-  }
-  UniqueHandle process_handle(process.hProcess), thread_handle(process.hThread);
-  writer.reset();
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(read_end, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-    result.output.append(buffer, read);
-  }
-  WaitForSingleObject(process.hProcess, 20000);
-  GetExitCodeProcess(process.hProcess, &result.exit_code);
-  return result;
+  return wine::RunAndCapture(BinDirectory() + L"\\" + exe, arguments);
 }
 
 // The stand-in design environment, started with its own log and ended again.

@@ -50,6 +50,13 @@ class Process {
   PROCESS_INFORMATION info_{};
 };
 
+struct RunResult {
+  DWORD exit_code = static_cast<DWORD>(-1);  // -1 when it could not be started
+  std::string output;
+};
+// Runs a program to its end and collects its standard output.
+RunResult RunAndCapture(const std::wstring& exe, const std::wstring& arguments);
+
 // Top-level visible windows of a process with the given class (empty: any).
 std::vector<HWND> WindowsOf(DWORD process_id, const std::wstring& window_class = L"");
 std::wstring WindowTextOf(HWND hwnd);
