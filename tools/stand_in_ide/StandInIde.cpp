@@ -17,9 +17,10 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/InputBoxDialog.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ enum CommandId : WORD {
   kExit,
   kStart,
 };
-
-constexpr int kDialogEditId = 200;
 
 std::string ToUtf8(const std::wstring& text) {
   if (text.empty()) return {};
@@ -84,7 +83,6 @@ class StandInIde {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
   void OnCommand(WORD id);
   void AskForFile(const wchar_t* title, const char* accepted_kind, const char* dialog_name);
   std::string CharText(wchar_t unit);
@@ -202,53 +200,12 @@ void StandInIde::OnCommand(WORD id) {
   }
 }
 
-struct FileDialogState {
-  std::wstring text;
-};
-
-INT_PTR CALLBACK StandInIde::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* state = reinterpret_cast<FileDialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-      SetFocus(GetDlgItem(dialog, kDialogEditId));
-      return FALSE;
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK && state != nullptr) {
-        const HWND edit = GetDlgItem(dialog, kDialogEditId);
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-        state->text = std::move(text);
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      break;
-    default:
-      break;
-  }
-  return FALSE;
-}
-
 void StandInIde::AskForFile(const wchar_t* title, const char* accepted_kind,
                             const char* dialog_name) {
-  tovik::DialogTemplate layout(title, 260, 52);
-  layout.Add(tovik::DialogTemplate::kStatic, L"File &Name:", 0xFFFF, 7, 9, 40, 10, SS_LEFT);
-  layout.Add(tovik::DialogTemplate::kEdit, L"", kDialogEditId, 50, 7, 203, 14,
-             ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
-  layout.Add(tovik::DialogTemplate::kButton, L"OK", IDOK, 150, 30, 48, 14,
-             BS_DEFPUSHBUTTON | WS_TABSTOP);
-  layout.Add(tovik::DialogTemplate::kButton, L"Cancel", IDCANCEL, 205, 30, 48, 14,
-             BS_PUSHBUTTON | WS_TABSTOP);
-  FileDialogState state;
-  const INT_PTR result = DialogBoxIndirectParamW(instance_, layout.get(), window_, DialogProc,
-                                                 reinterpret_cast<LPARAM>(&state));
-  if (result == IDOK) {
-    log_.Write(std::string(accepted_kind) + " " + ToUtf8(state.text));
+  const std::optional<std::wstring> text =
+      tovik::InputBoxDialog(L"File &Name:", title, L"").Run(window_);
+  if (text) {
+    log_.Write(std::string(accepted_kind) + " " + ToUtf8(*text));
   } else {
     log_.Write(std::string("cancel ") + dialog_name);
   }
