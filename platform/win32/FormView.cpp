@@ -108,27 +108,24 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
+
+// The window classes of forms and of picture controls, registered once.
 void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = FormProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kFormClass;
-  RegisterClassExW(&wc);
-
-  WNDCLASSEXW pc{};
-  pc.cbSize = sizeof(pc);
-  pc.lpfnWndProc = PictureProc;
-  pc.hInstance = GetModuleHandleW(nullptr);
-  pc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  pc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  pc.lpszClassName = kPictureClass;
-  RegisterClassExW(&pc);
+  RegisterWindowClass(kFormClass, FormProc);
+  RegisterWindowClass(kPictureClass, PictureProc);
 }
 
 class Win32FormHost final : public FormHost {
