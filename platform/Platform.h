@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/FormRegistry.h"
+
 namespace tovik {
 
 // Handle of a top-level window; 0 means "no window".
@@ -76,6 +78,29 @@ struct Size {
   int height = 0;
 };
 
+// An area of the screen in twips (left and top may be negative on a
+// monitor left of or above the primary one).
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// What the clipboard held when the history read it.
+enum class ClipboardStatus {
+  kText,        // `text` holds it
+  kNoText,      // no text on the clipboard
+  kUnreadable,  // another program keeps it open, or reading it failed
+  kTooLarge,    // more characters than asked for; the text was not converted
+  kPrivate,     // marked by its owner (a password manager) as not for clipboard monitors
+};
+
+struct ClipboardRead {
+  ClipboardStatus status = ClipboardStatus::kNoText;
+  std::string text;
+};
+
 class Form;
 
 // The platform side of one form: a real window (Win32) or a recorder (fake).
@@ -110,6 +135,9 @@ class Platform {
   virtual bool SendKeys(const std::string& keys, bool wait) = 0;
   // Screen size in twips.
   virtual Size ScreenSize() = 0;
+  // The work areas (screen without the taskbar) of the attached monitors in
+  // twips, the primary monitor first. Never empty.
+  virtual std::vector<ScreenArea> MonitorWorkAreas() = 0;
   // Creates the host of a form; called when the form is first loaded.
   virtual std::unique_ptr<FormHost> CreateFormHost(Form& form) = 0;
   // Lets pending window messages run (used while waiting for a started program).
@@ -144,6 +172,12 @@ class Platform {
   // The clipboard's text; "" when it holds no text; nullopt when it cannot be
   // read (another program keeps it open even after a few brief retries).
   virtual std::optional<std::string> GetClipboardText() = 0;
+  // The clipboard as the history sees it: a text of more than `max_chars`
+  // characters (code points) is reported as kTooLarge without being
+  // converted, and content that its owner marked with the standard formats
+  // "ExcludeClipboardContentFromMonitorProcessing" or
+  // "CanIncludeInClipboardHistory" (a DWORD 0) is kPrivate, its text unread.
+  virtual ClipboardRead ReadClipboardForHistory(std::size_t max_chars) = 0;
   // Replaces the clipboard's contents with the text; false on failure.
   virtual bool SetClipboardText(const std::string& text) = 0;
   // The clipboard-viewer hook in BELVANE.DLL: REGCLIPVIEWER(window, mode).
@@ -174,6 +208,9 @@ class Platform {
   virtual LocaleSeparators Separators() = 0;
 
   // --- Files and directories -------------------------------------------------
+  // True when every character of the text survives the ANSI code page that
+  // text files are stored in (no best-fit replacement, no default character).
+  virtual bool FitsCodePage(const std::string& text) = 0;
   // Whole text file in UTF-8 (CR LF kept as is); nullopt when it cannot be read.
   virtual std::optional<std::string> ReadTextFile(const std::string& path) = 0;
   // Creates or truncates the file and writes the text; false on any failure
@@ -194,6 +231,13 @@ class Platform {
   virtual std::vector<std::string> ListDrives() = 0;
   virtual std::string CurrentDirectory() = 0;
   virtual bool SetCurrentDirectory(const std::string& path) = 0;
+
+  // --- Program state shared by every form --------------------------------------
+  // The forms whose windows exist now (see FormRegistry).
+  FormRegistry& forms() { return forms_; }
+
+ private:
+  FormRegistry forms_;
 };
 
 }  // namespace tovik

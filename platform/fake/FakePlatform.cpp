@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -205,7 +206,12 @@ WindowHandle FakePlatform::FindWindow(const std::string& window_class, const std
 void FakePlatform::SetActiveWindow(WindowHandle window) {
   journal_.push_back("SetActiveWindow(" + std::to_string(window) + ")");
   activations_.push_back(window);
-  active_window_ = window;
+  if (!activation_refused_) active_window_ = window;
+}
+
+std::vector<ScreenArea> FakePlatform::MonitorWorkAreas() {
+  if (!monitor_areas_.empty()) return monitor_areas_;
+  return {{0, 0, screen_size_.width, screen_size_.height}};
 }
 
 void FakePlatform::SetTopmost(WindowHandle window, bool topmost) {
@@ -333,6 +339,25 @@ void FakePlatform::SetMousePointer(MousePointer pointer) {
   pointer_changes_.push_back(pointer);
 }
 
+bool FakePlatform::FitsCodePage(const std::string& text) {
+  // Windows-1252 beyond Latin-1: the printable characters of 0x80..0x9F.
+  static constexpr char32_t kExtras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                         0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                         0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + static_cast<std::size_t>(length) > text.size()) return false;
+    char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) continue;
+    if (std::find(std::begin(kExtras), std::end(kExtras), code) == std::end(kExtras)) return false;
+  }
+  return true;
+}
+
 // --- Clipboard ------------------------------------------------------------------------
 
 std::optional<std::string> FakePlatform::GetClipboardText() {
@@ -340,10 +365,21 @@ std::optional<std::string> FakePlatform::GetClipboardText() {
   return clipboard_.value_or(std::string());
 }
 
+ClipboardRead FakePlatform::ReadClipboardForHistory(std::size_t max_chars) {
+  if (clipboard_fails_) return {ClipboardStatus::kUnreadable, {}};
+  if (!clipboard_) return {ClipboardStatus::kNoText, {}};
+  if (clipboard_private_) return {ClipboardStatus::kPrivate, {}};
+  std::size_t chars = 0;
+  for (unsigned char byte : *clipboard_) chars += (byte & 0xC0) != 0x80 ? 1 : 0;
+  if (chars > max_chars) return {ClipboardStatus::kTooLarge, {}};
+  return {ClipboardStatus::kText, *clipboard_};
+}
+
 bool FakePlatform::SetClipboardText(const std::string& text) {
   journal_.push_back("SetClipboardText(" + text + ")");
   if (clipboard_fails_) return false;
   clipboard_ = text;
+  clipboard_private_ = false;
   return true;
 }
 

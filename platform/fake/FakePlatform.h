@@ -115,10 +115,16 @@ class FakePlatform final : public Platform {
   // Every SetActiveWindow call of the program, in order.
   const std::vector<WindowHandle>& activations() const { return activations_; }
   const std::vector<TopmostCall>& topmost_calls() const { return topmost_calls_; }
+  // While refused, SetActiveWindow is recorded but the active window stays
+  // as it was: Windows would not let the program bring the window forward.
+  void SetActivationRefused(bool refused) { activation_refused_ = refused; }
   const std::vector<KeysCall>& keys_sent() const { return keys_sent_; }
   // SendKeys returns this (default true); the keys are recorded either way.
   void SetSendKeysResult(bool result) { send_keys_result_ = result; }
   void SetScreenSize(Size size) { screen_size_ = size; }
+  // The monitors' work areas, primary first; by default one monitor that is
+  // the whole screen.
+  void SetMonitorWorkAreas(std::vector<ScreenArea> areas) { monitor_areas_ = std::move(areas); }
   int do_events_count() const { return do_events_count_; }
   // Runs inside each DoEvents call (for example to end a waited-for program).
   std::function<void()> on_do_events;
@@ -150,10 +156,19 @@ class FakePlatform final : public Platform {
   // --- Script and inspection: clipboard ---------------------------------------------
   // The clipboard's text (nullopt: no text on it); set by a test as another program would.
   const std::optional<std::string>& clipboard() const { return clipboard_; }
-  void SetClipboardByUser(std::optional<std::string> text) { clipboard_ = std::move(text); }
+  void SetClipboardByUser(std::optional<std::string> text) {
+    clipboard_ = std::move(text);
+    clipboard_private_ = false;
+  }
   // While failing, GetClipboardText returns nullopt (cannot be read) and
   // SetClipboardText false. A clipboard without text reads as "".
   void SetClipboardFails(bool fails) { clipboard_fails_ = fails; }
+  // Sets the text as a password manager does: marked as not for clipboard
+  // monitors. Any later SetClipboardByUser or SetClipboardText clears the mark.
+  void SetPrivateClipboardByUser(std::string text) {
+    clipboard_ = std::move(text);
+    clipboard_private_ = true;
+  }
   const std::vector<ClipViewerCall>& clip_viewer_calls() const { return clip_viewer_calls_; }
   void SetRegClipViewerResult(std::optional<std::intptr_t> result) { clip_viewer_result_ = result; }
 
@@ -241,6 +256,7 @@ class FakePlatform final : public Platform {
   void SetMousePointer(MousePointer pointer) override;
 
   std::optional<std::string> GetClipboardText() override;
+  ClipboardRead ReadClipboardForHistory(std::size_t max_chars) override;
   // Journal: "SetClipboardText(text)".
   bool SetClipboardText(const std::string& text) override;
   // Journal: "RegClipViewer(handle, mode)".
@@ -263,6 +279,10 @@ class FakePlatform final : public Platform {
   DateTime Now() override { return now_; }
   LocaleSeparators Separators() override { return separators_; }
 
+  // The fake's code page is Windows-1252: ASCII, Latin-1 and its other
+  // printable characters (the euro sign, curly quotes, dashes, ...).
+  bool FitsCodePage(const std::string& text) override;
+  std::vector<ScreenArea> MonitorWorkAreas() override;
   // Journal: "ReadTextFile(full path)".
   std::optional<std::string> ReadTextFile(const std::string& path) override;
   // Journal: "WriteTextFile(full path)".
@@ -298,6 +318,8 @@ class FakePlatform final : public Platform {
   WindowHandle active_window_ = 0;
   std::vector<WindowHandle> activations_;
   std::vector<TopmostCall> topmost_calls_;
+  bool activation_refused_ = false;
+  std::vector<ScreenArea> monitor_areas_;
   std::vector<KeysCall> keys_sent_;
   bool send_keys_result_ = true;
   Size screen_size_{1024 * 15, 768 * 15};
@@ -320,6 +342,7 @@ class FakePlatform final : public Platform {
 
   std::optional<std::string> clipboard_;
   bool clipboard_fails_ = false;
+  bool clipboard_private_ = false;
   std::vector<ClipViewerCall> clip_viewer_calls_;
   std::optional<std::intptr_t> clip_viewer_result_ = 0;
 

@@ -232,6 +232,42 @@ Size Win32Platform::ScreenSize() {
           MulDiv(GetSystemMetrics(SM_CYSCREEN), 1440, dpi_y)};
 }
 
+std::vector<ScreenArea> Win32Platform::MonitorWorkAreas() {
+  struct Found {
+    int dpi_x = 96, dpi_y = 96;
+    std::vector<ScreenArea> areas;
+  } found;
+  if (HDC screen = GetDC(nullptr)) {
+    found.dpi_x = std::max(GetDeviceCaps(screen, LOGPIXELSX), 1);
+    found.dpi_y = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
+    ReleaseDC(nullptr, screen);
+  }
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        auto& f = *reinterpret_cast<Found*>(data);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        const RECT& r = info.rcWork;
+        const ScreenArea area{MulDiv(r.left, 1440, f.dpi_x), MulDiv(r.top, 1440, f.dpi_y),
+                              MulDiv(r.right - r.left, 1440, f.dpi_x),
+                              MulDiv(r.bottom - r.top, 1440, f.dpi_y)};
+        if (info.dwFlags & MONITORINFOF_PRIMARY) {
+          f.areas.insert(f.areas.begin(), area);
+        } else {
+          f.areas.push_back(area);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  if (found.areas.empty()) {
+    const Size screen = ScreenSize();
+    found.areas.push_back({0, 0, screen.width, screen.height});
+  }
+  return found.areas;
+}
+
 std::unique_ptr<FormHost> Win32Platform::CreateFormHost(Form& form) {
   return CreateWin32FormHost(form, *this);
 }
@@ -341,6 +377,48 @@ std::optional<std::string> Win32Platform::GetClipboardText() {
   std::string result = Narrow(std::wstring_view(text, length));
   GlobalUnlock(data);
   return result;
+}
+
+ClipboardRead Win32Platform::ReadClipboardForHistory(std::size_t max_chars) {
+  static const UINT exclude_format =
+      RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+  static const UINT history_format = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+  ClipboardLock clipboard;
+  if (!clipboard.open()) return {ClipboardStatus::kUnreadable, {}};
+  if (exclude_format != 0 && IsClipboardFormatAvailable(exclude_format)) {
+    return {ClipboardStatus::kPrivate, {}};
+  }
+  if (history_format != 0 && IsClipboardFormatAvailable(history_format)) {
+    // A DWORD 0 asks clipboard histories to leave the content out.
+    if (const HANDLE flag = GetClipboardData(history_format)) {
+      const auto* value = static_cast<const DWORD*>(GlobalLock(flag));
+      const bool excluded =
+          value != nullptr && GlobalSize(flag) >= sizeof(DWORD) && *value == 0;
+      if (value != nullptr) GlobalUnlock(flag);
+      if (excluded) return {ClipboardStatus::kPrivate, {}};
+    }
+  }
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return {ClipboardStatus::kNoText, {}};
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (data == nullptr) return {ClipboardStatus::kUnreadable, {}};
+  const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+  if (text == nullptr) return {ClipboardStatus::kUnreadable, {}};
+  // Count the characters (a surrogate pair is one) before anything is converted,
+  // so a huge copy elsewhere costs only this scan.
+  const std::size_t limit = GlobalSize(data) / sizeof(wchar_t);
+  std::size_t length = 0;
+  std::size_t chars = 0;
+  while (length < limit && text[length] != L'\0') {
+    if (text[length] < 0xDC00 || text[length] > 0xDFFF) ++chars;
+    ++length;
+    if (chars > max_chars) {
+      GlobalUnlock(data);
+      return {ClipboardStatus::kTooLarge, {}};
+    }
+  }
+  ClipboardRead read{ClipboardStatus::kText, Narrow(std::wstring_view(text, length))};
+  GlobalUnlock(data);
+  return read;
 }
 
 bool Win32Platform::SetClipboardText(const std::string& text) {
@@ -457,6 +535,10 @@ LocaleSeparators Win32Platform::Separators() {
 }
 
 // --- Files and directories -------------------------------------------------------------
+
+bool Win32Platform::FitsCodePage(const std::string& text) {
+  return Utf8ToAnsi(text).has_value();
+}
 
 std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) {
   UniqueHandle file =

@@ -40,6 +40,7 @@ class Win32Platform final : public Platform {
   // KeySender (see there for how wait is confirmed and what a timeout does).
   bool SendKeys(const std::string& keys, bool wait) override;
   Size ScreenSize() override;
+  std::vector<ScreenArea> MonitorWorkAreas() override;
   std::unique_ptr<FormHost> CreateFormHost(Form& form) override;
   void DoEvents() override;
 
@@ -62,6 +63,7 @@ class Win32Platform final : public Platform {
   // The clipboard may be held open by another program for a moment, so
   // opening it is retried for about 200 ms.
   std::optional<std::string> GetClipboardText() override;
+  ClipboardRead ReadClipboardForHistory(std::size_t max_chars) override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::intptr_t> RegClipViewer(WindowHandle window, int mode) override;
 
@@ -81,6 +83,7 @@ class Win32Platform final : public Platform {
 
   // Files are read and written in the ANSI code page; characters that it
   // lacks are written as "?".
+  bool FitsCodePage(const std::string& text) override;
   std::optional<std::string> ReadTextFile(const std::string& path) override;
   bool WriteTextFile(const std::string& path, const std::string& text) override;
   bool ReplaceFile(const std::string& from, const std::string& to) override;

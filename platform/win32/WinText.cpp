@@ -63,7 +63,21 @@ std::string AnsiToUtf8(std::string_view ansi) {
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
   const std::optional<std::wstring> wide = WidenStrict(utf8);
   if (!wide) return std::nullopt;
-  return FromWide(CP_ACP, *wide);
+  if (wide->empty()) return std::string();
+  if (wide->size() > INT_MAX) return std::nullopt;
+  // No best fit: a full-width quote must not become a plain one, which would
+  // change the structure of a line. A character the code page lacks makes
+  // the conversion fail instead of turning into the default character.
+  const int length = static_cast<int>(wide->size());
+  BOOL used_default = FALSE;
+  const int needed = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(), length,
+                                         nullptr, 0, nullptr, &used_default);
+  if (needed <= 0 || used_default) return std::nullopt;
+  std::string text(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(), length, text.data(), needed,
+                      nullptr, &used_default);
+  if (used_default) return std::nullopt;
+  return text;
 }
 
 }  // namespace tovik

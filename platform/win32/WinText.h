@@ -17,8 +17,8 @@ std::optional<std::wstring> WidenStrict(std::string_view utf8);
 
 // Bytes in the ANSI code page (CP_ACP) to UTF-8.
 std::string AnsiToUtf8(std::string_view ansi);
-// UTF-8 to the ANSI code page; characters the code page lacks become "?".
-// nullopt when the text is not valid UTF-8.
+// UTF-8 to the ANSI code page, without best-fit replacements. nullopt when
+// the text is not valid UTF-8 or holds a character the code page lacks.
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 
 }  // namespace tovik
