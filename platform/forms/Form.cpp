@@ -265,6 +265,7 @@ bool Control::HasFocus() const { return form_.focus_ == this; }
 Form::Form(Platform& platform, std::string name) : platform_(platform), name_(std::move(name)) {}
 
 Form::~Form() {
+  platform_.forms().Remove(this);
   if (host_) host_->Destroy();
 }
 
@@ -287,6 +288,7 @@ WindowHandle Form::handle() const { return host_ ? host_->Handle() : 0; }
 void Form::Load() {
   if (host_) return;
   host_ = platform_.CreateFormHost(*this);
+  platform_.forms().Add(this);
   OnLoad();
   NotifyChanged();
 }
@@ -325,6 +327,7 @@ void Form::Unload() {
   visible_ = false;
   modal_ = false;
   OnUnload();
+  platform_.forms().Remove(this);
   auto host = std::move(host_);
   host->Destroy();
   focus_ = nullptr;

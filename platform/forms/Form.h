@@ -262,6 +262,10 @@ class Form {
   void FocusChangedByView(Control* control);
   // The user moved or resized the real window (outer place, in twips).
   void MovedByView(Rect place);
+  // Windows is ending the user's session (log off, shut down, restart): the
+  // process ends right after this returns, so whatever must survive is
+  // written here, synchronously.
+  virtual void SessionEnding() {}
   // Key-down that reached the form itself (not a control).
   virtual void KeyDown(int key_code, int shift_state) { (void)key_code; (void)shift_state; }
   // Called after any model change, so the host can mirror it.
