@@ -1,6 +1,7 @@
 #include "cliphistory/ClipHistory.h"
 
 #include <exception>
+#include <utility>
 
 #include "cliphistory/ClipTitle.h"
 
@@ -15,14 +16,21 @@ void ClipHistory::CaptureClipboard() {
   std::string text;
   std::string title;
   try {
-    // A clipboard without text reads as an empty text and is ignored; one
-    // that cannot be read takes the failure path.
-    const std::optional<std::string> read = platform_.GetClipboardText();
-    if (!read) {
-      RefuseText();
-      return;
+    // The platform measures the text before converting it, so a huge copy
+    // elsewhere is refused at the cost of a count.
+    ClipboardRead read = platform_.ReadClipboardForHistory(kMaxClipChars);
+    switch (read.status) {
+      case ClipboardStatus::kPrivate:  // a secret: no entry, no title, no sound
+      case ClipboardStatus::kNoText:
+        return;
+      case ClipboardStatus::kTooLarge:
+      case ClipboardStatus::kUnreadable:
+        RefuseText();
+        return;
+      case ClipboardStatus::kText:
+        break;
     }
-    text = *read;
+    text = std::move(read.text);
     switch (JudgeClipText(text)) {
       case ClipVerdict::kTooLarge:
         RefuseText();
@@ -38,13 +46,15 @@ void ClipHistory::CaptureClipboard() {
     return;
   }
 
-  clip_texts_.push_back(text);
-  clip_titles_.push_back(title);
+  // Only the new entry is added: the cost of a capture does not grow with
+  // the history.
+  clip_texts_.push_back(std::move(text));
   updating_box_ = true;
   clip_box_.AddItem(title);
   clip_box_.SetListIndex(static_cast<int>(clip_box_.items().size()) - 1);
   updating_box_ = false;
-  viewer_.SetClipText(text);
+  clip_titles_.push_back(std::move(title));
+  viewer_.SetClipText(clip_texts_.back());
 }
 
 void ClipHistory::ChooseEntry(int index) {

@@ -27,8 +27,10 @@ class ClipHistory {
   const std::vector<std::string>& ClipTitles() const { return clip_titles_; }
 
   // Adds the clipboard's text as a new entry. A text of more than 24576
-  // characters is refused with two beeps and a message; a blank text, or a
-  // clipboard without text, is ignored.
+  // characters, or a clipboard that cannot be read, is refused with two beeps
+  // and a message; a blank text, a clipboard without text, or content that
+  // its owner marked as private (a password manager's copy) is ignored
+  // without a sign.
   void CaptureClipboard();
   // Puts entry `index` back on the clipboard and into the viewer; adds no entry.
   void ChooseEntry(int index);

@@ -31,6 +31,7 @@ ViewClip::ViewClip(Platform& platform)
   exit_menu_.on_click = [this] { Exit(); };
 
   clip_text_control_.SetMultiline(true);
+  clip_text_control_.SetScrollBars(ScrollBars::kBoth);
   clip_text_control_.SetFont({"Fixedsys", 9, false, true});
   clip_text_control_.on_got_focus = [this] { focus_button_.SetFocus(); };
   focus_button_.SetTabIndex(0);

@@ -12,9 +12,13 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::size_t kPieceLength = 150;
 
+// A Visual Basic string literal: the text in quotes, each quote inside doubled.
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
-  quoted += text;
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
   quoted += '"';
   return quoted;
 }

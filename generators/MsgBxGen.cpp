@@ -81,6 +81,7 @@ MsgBxGen::MsgBxGen(Platform& platform) : GeneratorForm(platform, "MsgBxGen") {
   cancel.SetText("Cancel");
   cancel.SetTabIndex(tab++);
   cancel.on_click = [this] { Hide(); };
+  SetCancelControl(cancel);
 
   Control& style_panel = Add("ButtonStylePanel", ControlKind::kPanel, {120, 120, 3720, 2220});
   style_panel.SetText("  Button Style");

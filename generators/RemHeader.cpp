@@ -42,6 +42,7 @@ RemHeader::RemHeader(Platform& platform, const SettingsFile& settings)
   cancel.SetText("Cancel");
   cancel.SetTabIndex(tab++);
   cancel.on_click = [this] { Hide(); };
+  SetCancelControl(cancel);
 
   WireEntryKeys(date, comments, &programmer);
 }

@@ -15,7 +15,9 @@ constexpr int kPrinterPrompt = mb::kOkCancel + mb::kIconExclamation;
 }  // namespace
 
 Revision::Revision(Platform& platform, const SettingsFile& settings)
-    : GeneratorForm(platform, "Revision"), settings_(settings) {
+    : GeneratorForm(platform, "Revision"),
+      settings_(settings),
+      startup_folder_(platform.CurrentDirectory()) {
   SetTitle("Revision History Tool");
   SetPlace({0, 0, 7800, 7440});
   const Font courier{"Courier", 10, false, true};
@@ -66,6 +68,7 @@ Revision::Revision(Platform& platform, const SettingsFile& settings)
   cancel.SetText("Cancel");
   cancel.SetTabIndex(5);
   cancel.on_click = [this] { Unload(); };
+  SetCancelControl(cancel);
 
   WireEntryKeys(date, changes, &programmer);
 }
@@ -79,17 +82,22 @@ void Revision::OnLoad() {
   Named("MessageEdit").SetText("");
   SetAcceptedMessage("");
 
-  auto file_text = platform().ReadTextFile(kRevisionHistoryFile);
+  std::string folder = history_folder_ ? history_folder_() : platform().CurrentDirectory();
+  if (folder.empty()) folder = startup_folder_;
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  history_path_ = folder + kRevisionHistoryFile;
+
+  auto file_text = platform().ReadTextFile(history_path_);
   // Only a missing file is created; an existing one that cannot be read is
   // left alone, so its history is never emptied.
-  if (!file_text && !platform().FileExists(kRevisionHistoryFile) &&
-      platform().WriteTextFile(kRevisionHistoryFile, "")) {
-    file_text = platform().ReadTextFile(kRevisionHistoryFile);
+  if (!file_text && !platform().FileExists(history_path_) &&
+      platform().WriteTextFile(history_path_, "")) {
+    file_text = platform().ReadTextFile(history_path_);
   }
   history_loaded_ = file_text.has_value();
   Named("Text2").SetText(file_text ? HistoryText(*file_text) : std::string());
   if (!history_loaded_) {
-    Report("The revision history file \"" + HistoryPathForUser() +
+    Report("The revision history file \"" + history_path_ +
            "\" could not be read or created.  The history is not shown.");
   }
 }
@@ -104,28 +112,35 @@ void Revision::SaveClick() {
   // A failed write reports "Error updating INI file!" itself; the entry is saved all the same.
   settings_.Write("Programmer", programmer);
 
-  if (!history_loaded_ && platform().FileExists(kRevisionHistoryFile)) {
-    Report(
-        "The revision was not recorded: the history file could not be read, and saving "
-        "now would replace the history it holds.");
+  if (!history_loaded_ && platform().FileExists(history_path_)) {
+    Report("The revision was not recorded: the history file \"" + history_path_ +
+           "\" could not be read, and saving now would replace the history it holds.");
     return;
   }
-  const std::string file_text =
+  const std::string typed =
       AppendRevisionEntry(Named("Text2").text(), Named("TitleEdit").text(), programmer, changes);
-  if (!SaveFileWhole(platform(), kRevisionHistoryFile, file_text)) {
-    Report(
-        "The revision was not recorded: the history file could not be written.  "
-        "The history is unchanged.");
+  // The history file is kept in the ANSI code page: characters it lacks (a
+  // name such as "Łukasz" on a Western system) are stored as "?" rather than
+  // losing the whole revision, and the user is told.
+  const std::string file_text = CodePageText(platform(), typed);
+  if (!SaveFileWhole(platform(), history_path_, file_text)) {
+    Report("The revision was not recorded: the history file \"" + history_path_ +
+           "\" could not be written.  The history is unchanged.");
     return;
+  }
+  if (file_text != typed) {
+    Report("Some characters of this revision cannot be stored in the history file \"" +
+           history_path_ + "\" and were saved as \"?\".");
   }
   platform().MessageBox("Revision has been recorded.", mb::kOk, kTitle);
   Unload();
 }
 
 void Revision::CopyClick() {
-  const auto file_text = platform().ReadTextFile(kRevisionHistoryFile);
+  const auto file_text = platform().ReadTextFile(history_path_);
   if (!file_text) {
-    Report("The revision history file could not be read, so nothing was copied.");
+    Report("The revision history file \"" + history_path_ +
+           "\" could not be read, so nothing was copied.");
     return;
   }
   if (!platform().SetClipboardText(HistoryAsComments(*file_text))) {
@@ -144,10 +159,9 @@ void Revision::PrintClick() {
   if (!platform().EndDoc()) Report("The revision history could not be printed.");
 }
 
-std::string Revision::HistoryPathForUser() const {
-  std::string directory = platform().CurrentDirectory();
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
-  return directory + kRevisionHistoryFile;
+std::string Revision::FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 void Revision::Report(const std::string& text) const {

@@ -12,8 +12,11 @@ std::string HistoryText(const std::string& file_text) {
 
 std::string AppendRevisionEntry(const std::string& history, const std::string& date_time,
                                 const std::string& programmer, const std::string& changes) {
-  return history + date_time + "\r\n" + programmer + "\r\n\r\n" + changes + "\r\n" + kRevisionRule +
-         "\r\n";
+  // A history edited by hand may lack its last line end: the entry still
+  // starts on a line of its own.
+  const bool open_line = !history.empty() && history.back() != '\n';
+  return history + (open_line ? "\r\n" : "") + date_time + "\r\n" + programmer + "\r\n\r\n" +
+         changes + "\r\n" + kRevisionRule + "\r\n";
 }
 
 std::string HistoryAsComments(const std::string& file_text) {

@@ -6,14 +6,16 @@
 
 namespace tovik {
 
-// Opened by its bare name, so it lives in the current directory.
+// The file's name; the revision window keeps it in the folder of the project
+// last opened (see Revision::SetHistoryFolder).
 inline constexpr const char* kRevisionHistoryFile = "Revision.Hst";
 inline constexpr const char* kRevisionRule = "--------------------------------";
 
 // The history as the window shows it: every line of the file followed by CR LF.
 std::string HistoryText(const std::string& file_text);
 
-// The new file text: the history as given, joined as it is, then the entry.
+// The new file text: the history as given, then the entry on a line of its
+// own (a line end is added when the history's last line has none).
 std::string AppendRevisionEntry(const std::string& history, const std::string& date_time,
                                 const std::string& programmer, const std::string& changes);
 

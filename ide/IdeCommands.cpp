@@ -14,9 +14,15 @@ void ActivateIde(Platform& platform, WindowHandle ide) {
   if (platform.GetActiveWindow() != ide) platform.SetActiveWindow(ide);
 }
 
-void SendToIde(Platform& platform, WindowHandle ide, const std::string& keys) {
+bool SendToIde(Platform& platform, WindowHandle ide, const std::string& keys) {
   ActivateIde(platform, ide);
-  platform.SendKeys(keys, /*wait=*/true);
+  // Keys go to whatever window is in front: when Windows kept another one
+  // there, typing would put a path and an Enter into that program.
+  if (platform.GetActiveWindow() != ide) {
+    platform.MessageBox(kIdeNotInFrontText, mb::kOk | mb::kIconExclamation, "Tovik");
+    return false;
+  }
+  return platform.SendKeys(keys, /*wait=*/true);
 }
 
 void RunIdeCommand(Platform& platform, const std::string& keys) {

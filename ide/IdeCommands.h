@@ -18,6 +18,12 @@ constexpr const char* kSaveAndRunKeys = "%Fv%RS";
 constexpr const char* kMakeExecutableKeys = "%Fk";
 constexpr const char* kExitIdeKeys = "%FX";
 
+// Shown when the IDE could not be made the foreground window, so that keys
+// meant for it would have gone to another program.
+constexpr const char* kIdeNotInFrontText =
+    "Tovik could not bring Visual Basic to the front, so no keys were typed. Click Visual "
+    "Basic's window and try again.";
+
 // The IDE's main window (exact class and title), or 0.
 WindowHandle FindIde(Platform& platform);
 
@@ -27,8 +33,13 @@ void IdeNotRunningMessage(Platform& platform);
 // Makes `ide` the active window unless it already is.
 void ActivateIde(Platform& platform, WindowHandle ide);
 
-// Activates `ide` and types the keystroke text, waiting until it is processed.
-void SendToIde(Platform& platform, WindowHandle ide, const std::string& keys);
+// Activates `ide` and, once it is confirmed to be the active (foreground)
+// window, types the keystroke text and waits until it is processed. When the
+// IDE could not be brought forward nothing is typed and the user is told so
+// (kIdeNotInFrontText). True when the keys were sent, also when the IDE was
+// still busy with them when the wait's bound ran out; false when nothing was
+// typed (not in front, or the platform could not deliver them).
+bool SendToIde(Platform& platform, WindowHandle ide, const std::string& keys);
 
 // Finds the IDE and sends it the keys, or tells the user it is not running.
 void RunIdeCommand(Platform& platform, const std::string& keys);

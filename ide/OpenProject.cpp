@@ -25,12 +25,15 @@ void OpenProject::Run() {
 
   const std::optional<std::string> chosen = platform_.OpenFileDialog(kFilter);
   if (!chosen || chosen->empty()) return;
+
+  // The dialog gives the activation back to the toolbar; the keys are for the
+  // IDE. Keys that were sent count as delivered even when the IDE is still
+  // busy with them (a large project loading): it has the new project, so the
+  // title and the clock follow it. Keys that were never typed stop here, and
+  // the path, name, title and clock stay those of the project the IDE has.
+  if (!SendToIde(platform_, ide, "%FO" + EscapeSendKeys(*chosen) + "\r")) return;
+
   project_path_ = *chosen;
-
-  // The dialog gives the activation back to the toolbar; the keys are for the IDE.
-  ActivateIde(platform_, ide);
-  if (!platform_.SendKeys("%FO" + EscapeSendKeys(project_path_) + "\r", /*wait=*/true)) return;
-
   project_name_ = ProjectFileName(project_path_);
   if (set_toolbar_title_) set_toolbar_title_(ProjectTitle(project_name_));
   clock_.StartClock(project_name_);

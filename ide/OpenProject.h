@@ -22,7 +22,10 @@ class OpenProject {
   // of a project opened before, asks for the project file, types "%FO", the
   // path (escaped for the send-keys notation, so it arrives as chosen) and
   // Enter into the IDE, then sets the names, the title and starts the clock.
-  // Cancelling the dialog or a failed delivery of the keys stops silently.
+  // Cancelling the dialog stops silently; keys that could not be typed
+  // (the IDE not in front, a delivery the system refused) stop the command
+  // before the names, title and clock change. Keys that were sent count as
+  // delivered, also when the IDE has not finished with them in time.
   void Run();
 
   // ProjectPath: the full path last chosen here; empty until then.

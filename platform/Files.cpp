@@ -15,4 +15,84 @@ bool SaveFileWhole(Platform& platform, const std::string& path, const std::strin
   return false;
 }
 
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// "C:\..." or "\\server\...".
+bool IsFullPath(const std::string& path) {
+  const bool drive = path.size() >= 3 &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                     path[1] == ':' && IsSeparator(path[2]);
+  const bool unc = path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  return drive || unc;
+}
+
+// The file a program name stands for, or "" when none exists.
+std::string FindProgramFile(const std::string& name, const std::vector<std::string>& search_folders,
+                            const std::function<bool(const std::string&)>& file_exists) {
+  if (name.empty()) return {};
+  if (IsFullPath(name)) return file_exists(name) ? name : std::string();
+  // Relative to the current drive's root, or to a drive's current directory.
+  if (IsSeparator(name[0]) || name.find(':') != std::string::npos) return {};
+  std::string file = name;
+  const bool bare = name.find_first_of("\\/") == std::string::npos;
+  if (bare && name.find('.') == std::string::npos) file += ".exe";
+  for (const std::string& folder : search_folders) {
+    if (folder.empty()) continue;
+    std::string candidate = folder;
+    if (!IsSeparator(candidate.back())) candidate += '\\';
+    candidate += file;
+    if (file_exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<ProgramLaunch> ResolveProgram(
+    const std::string& command_line, const std::vector<std::string>& search_folders,
+    const std::function<bool(const std::string&)>& file_exists) {
+  const std::string line = Trimmed(command_line);
+  if (line.empty()) return std::nullopt;
+  std::string program;
+  std::string arguments;
+  if (line[0] != '"') program = FindProgramFile(line, search_folders, file_exists);
+  if (program.empty()) {
+    std::string first;
+    std::size_t rest = 0;
+    if (line[0] == '"') {
+      const std::size_t close = line.find('"', 1);
+      if (close == std::string::npos) return std::nullopt;
+      first = line.substr(1, close - 1);
+      rest = close + 1;
+      if (rest < line.size() && !IsBlank(line[rest])) return std::nullopt;  // "a"b
+    } else {
+      std::size_t blank = 0;
+      while (blank < line.size() && !IsBlank(line[blank])) ++blank;
+      first = line.substr(0, blank);
+      rest = blank;
+    }
+    program = FindProgramFile(first, search_folders, file_exists);
+    if (program.empty()) return std::nullopt;
+    arguments = Trimmed(line.substr(rest));
+  }
+  ProgramLaunch launch{program, "\"" + program + "\""};
+  if (!arguments.empty()) launch.command_line += " " + arguments;
+  return launch;
+}
+
 }  // namespace tovik

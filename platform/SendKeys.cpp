@@ -218,18 +218,38 @@ class Parser {
     return atom;
   }
 
+  // A character under a modifier is a key of the layout ("%F" is Alt with the
+  // F key, which menus need); any other character is literal text and goes as
+  // Unicode input, which neither Caps Lock nor a dead key can change. Tab,
+  // Enter, Backspace and Esc are keys in either case.
   void TypeCharacter(char32_t character) {
-    if (character == '\r' || character == '\n') {
-      Tap(vk::kReturn);
-      return;
+    switch (character) {
+      case '\r':
+      case '\n':
+        Tap(vk::kReturn);
+        return;
+      case '\t':
+        Tap(vk::kTab);
+        return;
+      case '\b':
+        Tap(vk::kBack);
+        return;
+      case 0x1B:
+        Tap(vk::kEscape);
+        return;
+      default:
+        break;
     }
-    if (const std::optional<CharKey> key = layout_ ? layout_(character) : std::nullopt) {
-      if (key->shift) Press(vk::kShift);
-      Tap(key->key);
-      if (key->shift) Release(vk::kShift);
-      return;
+    const bool modified = held_[0] + held_[1] + held_[2] > 0;
+    if (modified) {
+      if (const std::optional<CharKey> key = layout_ ? layout_(character) : std::nullopt) {
+        if (key->shift) Press(vk::kShift);
+        Tap(key->key);
+        if (key->shift) Release(vk::kShift);
+        return;
+      }
     }
-    // No key on the layout: one Unicode event pair per UTF-16 unit.
+    // One Unicode event pair per UTF-16 unit.
     if (character >= 0x10000) {
       const char32_t offset = character - 0x10000;
       TapUnicode(static_cast<std::uint16_t>(0xD800 + (offset >> 10)));

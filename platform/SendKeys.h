@@ -11,9 +11,13 @@
 //   F1..F16, ...; names are case-insensitive), "{Name n}" presses it n times.
 //   "{c}" is the single character c taken literally ("{%}", "{{}", "{}}"),
 //   "{c n}" types it n times.
-// - Any other character is typed as the keyboard layout types it (a capital
-//   letter or ":" with Shift held on a US layout); a character without a key
-//   on the layout is sent as a Unicode input event.
+// - A character under "+", "^" or "%" is typed with its key on the keyboard
+//   layout (Shift added where the layout needs it: "%F" is Alt, Shift, F), so
+//   menus and shortcuts see real key presses; one without a key on the layout
+//   is sent as a Unicode input event with the modifiers held.
+// - Any other character is literal text, sent as a Unicode input event, so
+//   that Caps Lock, dead keys and the layout cannot change it; a tab, CR, LF,
+//   backspace or Esc character is its key.
 // - "[" and "]" have no meaning of their own and are typed as they are; a
 //   "}" or ")" that closes nothing is an error.
 // Modifiers pressed for a key or group are released right after it, so none
@@ -92,6 +96,7 @@ struct CharKey {
 };
 
 // Maps a character to its key, or nullopt when the layout has no key for it.
+// Consulted only for characters typed under a modifier.
 using KeyLayout = std::function<std::optional<CharKey>(char32_t)>;
 
 // The US keyboard layout for printable ASCII, space, tab, backspace and Esc.

@@ -1,5 +1,7 @@
 // The settings file "Tovik.INI", section "Settings", read and written one key
-// at a time through the platform's private-profile functions.
+// at a time through the platform's private-profile functions. The platform
+// keeps every character of a written value (the real one stores the file in
+// UTF-16 from its first write on) and still reads an older ANSI file.
 #pragma once
 
 #include <string>
@@ -15,7 +17,8 @@ class SettingsFile {
 
   // Resolves where the file lives (see Locate) once, at construction.
   explicit SettingsFile(Platform& platform);
-  SettingsFile(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {}
+  SettingsFile(Platform& platform, std::string path)
+      : platform_(platform), path_(std::move(path)) {}
 
   // The per-user folder "<application data>\Tovik\Tovik.INI", where a
   // standard user may write. When that file does not exist yet but an older

@@ -9,7 +9,9 @@ namespace tovik {
 
 namespace {
 
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
+bool IsContinuationByte(char ch) {
+  return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -56,6 +58,35 @@ void IncrementDigits(std::string& digits) {
     digits[i] = '0';
   }
   digits.insert(digits.begin(), '1');
+}
+
+// The power of ten of the first significant digit of a number text such as
+// "-0.0012e-5" (which gives -8); only its sign is used.
+long long DecimalOrder(const std::string& number) {
+  long long order = 0;
+  long long exponent = 0;
+  bool point = false, significant = false, negative_exponent = false;
+  std::size_t i = 0;
+  for (; i < number.size() && number[i] != 'e'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      point = true;
+    } else if (IsDigit(c)) {
+      if (!significant && c != '0') {
+        significant = true;
+        if (point) --order;
+      } else if (significant && !point) {
+        ++order;
+      } else if (!significant && point) {
+        --order;
+      }
+    }
+  }
+  for (++i; i < number.size(); ++i) {
+    if (number[i] == '-') negative_exponent = true;
+    if (IsDigit(number[i]) && exponent < 1000000) exponent = exponent * 10 + (number[i] - '0');
+  }
+  return order + (negative_exponent ? -exponent : exponent);
 }
 
 }  // namespace
@@ -105,7 +136,9 @@ double Val(const std::string& text) {
   double value = 0;
   const auto result = std::from_chars(first, number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    // Too small ("1e-400") reads as zero, too large ("1e999") as infinity.
+    const double limit = DecimalOrder(number) < 0 ? 0.0 : HUGE_VAL;
+    return number[0] == '-' ? -limit : limit;
   }
   return value;
 }
@@ -186,6 +219,13 @@ std::string UpperCase(const std::string& text) {
   return out;
 }
 
+int UpperCaseChar(int code_point) {
+  if (code_point >= 'a' && code_point <= 'z') return code_point - 32;
+  if (code_point >= 0xE0 && code_point <= 0xFE && code_point != 0xF7) return code_point - 0x20;
+  if (code_point == 0xFF) return 0x178;  // ÿ -> Ÿ
+  return code_point;
+}
+
 std::string LowerCase(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -240,6 +280,32 @@ std::string Trim(const std::string& text) {
   if (first == std::string::npos) return "";
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
+}
+
+std::string CodePageText(Platform& platform, const std::string& text) {
+  if (platform.FitsCodePage(text)) return text;
+  std::string stored;
+  stored.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
+                                                          : lead < 0xF5 ? 4 : 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        length = 0;
+        break;
+      }
+    }
+    if (length == 0) {
+      stored += '?';  // a stray byte
+      ++i;
+      continue;
+    }
+    const std::string character = text.substr(i, length);
+    i += length;
+    stored += length == 1 || platform.FitsCodePage(character) ? character : "?";
+  }
+  return stored;
 }
 
 }  // namespace tovik

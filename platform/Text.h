@@ -36,6 +36,8 @@ std::string FormatNumber(double value, const std::string& pattern);
 // text; other characters are left as they are.
 std::string UpperCase(const std::string& text);
 std::string LowerCase(const std::string& text);
+// The capital of one character (a code point), by the same rule as UpperCase.
+int UpperCaseChar(int code_point);
 
 // "MM-DD-YYYY".
 std::string FormatDate(const DateTime& date);
@@ -46,6 +48,11 @@ std::string FormatTime(const DateTime& time);
 // too); a line end at the very end does not start another line, so "" and
 // "\r\n" give no lines and one empty line.
 std::vector<std::string> SplitLines(const std::string& text);
+
+// The text as the program's files can hold it: every character that the ANSI
+// code page lacks (see Platform::FitsCodePage), and every byte that is not
+// part of a valid UTF-8 character, becomes "?". Line ends and quotes stay.
+std::string CodePageText(Platform& platform, const std::string& text);
 
 // The text without leading and trailing blanks (spaces and tabs).
 std::string Trim(const std::string& text);

@@ -16,10 +16,10 @@ App::App(Platform& platform, std::function<void()> end_program)
       wait_(platform),
       exit_(platform, [this] { Close(); }),
       time_log_(
-          platform, [this] { return values_.log_file_path; },
-          [this] { config_.ShowForLogFile(); }),
+          platform, [this] { return values_.log_file_path; }, [this] { config_.ShowForLogFile(); }),
       clock_(time_log_, toolbar_),
-      open_project_(platform, clock_, [this](const std::string& title) { toolbar_.SetTitle(title); }),
+      open_project_(platform, clock_,
+                    [this](const std::string& title) { toolbar_.SetTitle(title); }),
       clip_history_(platform, toolbar_.ClipBox()),
       msgbox_(platform),
       remark_(platform, settings_file_),
@@ -42,10 +42,13 @@ void App::WireCommands() {
   toolbar_.SetCommand(15, [this] { msgbox_.Show(); });
   toolbar_.SetCommand(16, [this] { remark_.Show(); });
   toolbar_.SetCommand(17, [this] { revision_.Show(); });
+  // The history follows the project last opened here (the start-up folder before any).
+  revision_.SetHistoryFolder([this] { return Revision::FolderOf(open_project_.project_path()); });
   toolbar_.SetCommand(18, [this] { clip_history_.View(); });
   toolbar_.SetCommand(19, [this] { clip_history_.PrintCurrent(); });
   toolbar_.SetCommand(20, [this] { exit_.Show(); });
   toolbar_.on_close = [this] { Close(); };
+  toolbar_.on_session_end = [this] { Close(); };
   toolbar_.pause_status_text = [this] { return clock_.StatusText(); };
   toolbar_.on_clipboard_changed = [this] { clip_history_.CaptureClipboard(); };
 }
@@ -84,12 +87,19 @@ void App::RegisterClipboardViewer() {
 void App::Close() {
   if (closed_) return;
   closed_ = true;
-  clock_.StopClock();
-  if (clip_viewer_registered_) platform_.RegClipViewer(toolbar_.handle(), 0);
-  Form* others[] = {&config_,   &exit_,     &chooser_,
-                    &sizer640_, &sizer800_, &wait_, &clip_history_.viewer(),
-                    &msgbox_,   &remark_,   &revision_};
-  for (Form* form : others) form->Unload();
+  // Writes the running entry, and whatever an earlier write could not.
+  clock_.StopForExit();
+  if (clip_viewer_registered_) {
+    platform_.RegClipViewer(toolbar_.handle(), 0);
+    clip_viewer_registered_ = false;
+  }
+  // Every loaded window, newest first, whoever opened it; the toolbar owns
+  // the others and goes last. A form unloaded (or destroyed) by another's
+  // unloading has left the registry and is skipped.
+  FormRegistry& forms = platform_.forms();
+  for (Form* form : forms.NewestFirst()) {
+    if (form != &toolbar_ && forms.Contains(form)) form->Unload();
+  }
   toolbar_.Unload();
   if (end_program_) end_program_();
 }

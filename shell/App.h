@@ -33,8 +33,10 @@ class App {
   // Start-up. Returns false when another copy already runs: the program then
   // ends at once, having shown "Tovik is already running!".
   bool Start();
-  // The closing sequence: stops the clock, leaves the clipboard-viewer chain,
-  // closes every window and ends the program.
+  // The closing sequence: stops the clock (its entry is written), leaves the
+  // clipboard-viewer chain, closes every loaded window (the toolbar last) and
+  // ends the program. Exit, the toolbar's close command and the end of the
+  // user's session all run it; it runs once.
   void Close();
   bool closed() const { return closed_; }
 

@@ -45,9 +45,7 @@ ConfigDialog::ConfigDialog(Platform& platform, const SettingsFile& file, Setting
   for (int i = 0; i < 8; ++i) order[i]->SetTabIndex(i);
 
   // Typed characters become capitals; pasted text keeps its letters.
-  log_box_->on_key_press = [](int& key_ascii) {
-    if (key_ascii >= 'a' && key_ascii <= 'z') key_ascii -= 'a' - 'A';
-  };
+  log_box_->on_key_press = [](int& key_ascii) { key_ascii = UpperCaseChar(key_ascii); };
   EnterMovesTo(*rate_box_, *log_box_);
   EnterMovesTo(*log_box_, *programmer_box_);
   EnterMovesTo(*programmer_box_, *save_);
@@ -55,6 +53,7 @@ ConfigDialog::ConfigDialog(Platform& platform, const SettingsFile& file, Setting
   save_->on_click = [this] { Save(); };
   cancel_->on_click = [this] { Cancel(); };
   save_position_->on_click = [this] { SavePosition(file_, this->platform(), toolbar_); };
+  SetCancelControl(*cancel_);
 }
 
 void ConfigDialog::EnterMovesTo(Control& box, Control& next) {

@@ -23,6 +23,7 @@ ExitDialog::ExitDialog(Platform& platform, std::function<void()> close_program)
   close_only_->SetTabIndex(0);
   close_both_->SetTabIndex(1);
   cancel_->SetTabIndex(2);
+  SetCancelControl(*cancel_);  // Esc
 
   close_only_->on_click = [this] { close_program_(); };
   close_both_->on_click = [this] { CloseBoth(); };

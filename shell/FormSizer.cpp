@@ -24,6 +24,7 @@ SizerWindow::SizerWindow(Platform& platform, Screen screen)
   cancel_->SetText("Cancel");
   cancel_->SetTabIndex(0);
   cancel_->on_click = [this] { Hide(); };
+  SetCancelControl(*cancel_);
 }
 
 void SizerWindow::OnLoad() {
@@ -32,8 +33,7 @@ void SizerWindow::OnLoad() {
   if (screen_ == Screen::k640x480) Resize(7632, 5736);
 }
 
-FormSizerChooser::FormSizerChooser(Platform& platform, SizerWindow& sizer640,
-                                   SizerWindow& sizer800)
+FormSizerChooser::FormSizerChooser(Platform& platform, SizerWindow& sizer640, SizerWindow& sizer800)
     : Form(platform, "FormSizerChooser") {
   SetTitle("Tovik");
   SetPlace({0, 0, 2385, 2760});
@@ -58,11 +58,14 @@ FormSizerChooser::FormSizerChooser(Platform& platform, SizerWindow& sizer640,
     Hide();
   };
   cancel_->on_click = [this] { Hide(); };
+  SetCancelControl(*cancel_);
 }
 
 WaitWindow::WaitWindow(Platform& platform) : Form(platform, "WaitWindow") {
   SetPlace({0, 0, 5550, 0});
   SetBorder(BorderStyle::kTitleOnly);
+  // It tells what the program is busy with; the user keeps working where they were.
+  SetShowsWithoutActivation(true);
 }
 
 }  // namespace tovik

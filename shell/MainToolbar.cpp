@@ -13,7 +13,8 @@ const std::array<ToolbarButtonInfo, MainToolbar::kButtonCount>& MainToolbar::But
        "Use this button to Pause or Unpause the clock. This button is not enabled if you have "
        "not used Tovik to open a project."},
       {"Save And Run", "Use this button to Save and Run the current Open Project."},
-      {"Make Executable File", "Use this button to Make an Executable of the current open project."},
+      {"Make Executable File",
+       "Use this button to Make an Executable of the current open project."},
       {"Save Project", "Use this button to Save a Project."},
       {"Save File", "Use this button to Save a File."},
       {"Save File As", "Use this button to Save a File with a New Name."},
@@ -121,6 +122,10 @@ void MainToolbar::KeyDown(int key_code, int shift_state) {
   if (key_code != key::kClipboardChanged) return;
   if (platform().GetActiveWindow() == handle()) return;
   if (on_clipboard_changed) on_clipboard_changed();
+}
+
+void MainToolbar::SessionEnding() {
+  if (on_session_end) on_session_end();
 }
 
 void MainToolbar::OnCloseCommand() {

@@ -45,11 +45,15 @@ class MainToolbar final : public Form, public ClockDisplay {
   std::function<void()> on_clipboard_changed;
   // Runs when the window's own close command is used.
   std::function<void()> on_close;
+  // Runs, synchronously, when the user's session ends (log off, shut down,
+  // restart); the process may end as soon as it returns.
+  std::function<void()> on_session_end;
 
   // Puts the toolbar in or out of the topmost band and shows it without activating it.
   void ShowInBand(bool topmost);
 
   void KeyDown(int key_code, int shift_state) override;
+  void SessionEnding() override;
 
   // What the project clock shows here.
   void ShowPauseButton(int picture, bool enabled) override;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/SettingsFile.h"
+#include "platform/forms/Form.h"
 
 namespace tovik {
 
@@ -53,8 +55,22 @@ struct SettingsValues {
 std::string DeriveDataDirectory(const std::string& log_file_path,
                                 const std::string& program_directory);
 
+// A saved "Xpos" or "Ypos": the number as Val reads it, limited to the int
+// range ("1e12" gives INT_MAX, "1e-400" gives 0).
+int PositionFromText(const std::string& text);
+
+// How much of the toolbar must lie on one monitor's work area for it to
+// count as seen, and where it goes on the primary monitor otherwise.
+constexpr int kPositionVisibleTwips = 300;
+constexpr int kDefaultPositionTwips = 450;
+
+// The place as it is when enough of it lies on one of the work areas
+// (primary first); otherwise moved to the primary work area's top-left
+// corner plus the default 450 twips.
+Rect PlaceOnAMonitor(Rect place, const std::vector<ScreenArea>& work_areas);
+
 // Reads every key, fills the values and the configuration dialog's boxes,
-// places the toolbar and shows it in or out of the topmost band.
+// places the toolbar (on an attached monitor) and shows it in or out of the topmost band.
 void LoadSettings(const SettingsFile& file, SettingsValues& values, MainToolbar& toolbar,
                   ConfigDialog& config);
 
@@ -62,7 +78,8 @@ void LoadSettings(const SettingsFile& file, SettingsValues& values, MainToolbar&
 // the dialog's boxes; sets LogFilePath and ProgrammerName first.
 void SaveSettings(const SettingsFile& file, SettingsValues& values, const ConfigDialog& config);
 
-// Writes the toolbar's "Width", "Xpos" and "Ypos" in twips and confirms.
+// Writes the toolbar's "Width", "Xpos" and "Ypos" in twips and confirms
+// when all three were written.
 void SavePosition(const SettingsFile& file, Platform& platform, const MainToolbar& toolbar);
 
 }  // namespace tovik

@@ -1,6 +1,7 @@
 #include "timetrack/ProjectClock.h"
 
 #include "resources/ResourceIds.h"
+#include "timetrack/UnsavedEntriesWindow.h"
 
 namespace tovik {
 
@@ -20,6 +21,16 @@ void ProjectClock::StartClock(const std::string& project_name) {
 
 void ProjectClock::StopClock() {
   if (state_ == ClockState::kRunning) log_.CloseEntry();
+}
+
+void ProjectClock::StopForExit() {
+  // The window below tells about a failed write better than a message box
+  // would, so this close stays silent.
+  if (state_ == ClockState::kRunning) log_.CloseEntry(false);
+  if (!log_.unsaved() || log_.WriteUnsaved()) return;
+  UnsavedEntriesWindow window(log_.platform(), log_.path(), log_.UnsavedText());
+  window.ShowModal();
+  window.Unload();
 }
 
 void ProjectClock::TogglePause() {

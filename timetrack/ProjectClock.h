@@ -6,6 +6,7 @@
 //   Paused   TogglePause            running display, OpenEntry       Running
 //   Running  StopClock              CloseEntry                       Running
 //   Idle or Paused  StopClock       nothing                          same
+//   any      StopForExit            StopClock, unwritten entries     (exit)
 //   Running or Paused  StartClock   OpenEntry (new project), display Running
 #pragma once
 
@@ -40,6 +41,12 @@ class ProjectClock final : public ClockControl {
   // shows running: nothing is written until a later open succeeds).
   void StartClock(const std::string& project_name) override;
   void StopClock() override;
+  // At program exit: closes a running entry like StopClock, then tries once
+  // more to write entries that an earlier write could not (a pause whose
+  // write failed, or this close); when that fails too, shows the lines that
+  // were not written and the file they were meant for, in a window from
+  // which they can be copied, and returns once the user has closed it.
+  void StopForExit();
   // The pause button's click: pauses a running clock, resumes a paused one.
   void TogglePause();
 

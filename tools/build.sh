@@ -3,24 +3,26 @@
 #   host:    build/host, g++, the portable code and the native tests;
 #            TOVIK_SANITIZE=1 builds it with AddressSanitizer and UBSan.
 #   windows: build/windows, mingw-w64, tovik.exe, BELVANE.DLL, peers, Wine tests.
+# TOVIK_BUILD_DIR puts both somewhere else than build/ (its host/ and windows/).
 # Builds as much as it can and exits non-zero when anything failed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${TOVIK_BUILD_DIR:-"$root/build"}
 what=${1:-all}
 jobs=$(nproc)
 
 build_host() {
   local sanitize=OFF
   [[ "${TOVIK_SANITIZE:-0}" == 1 ]] && sanitize=ON
-  cmake -S "$root" -B "$root/build/host" -G Ninja -DTOVIK_SANITIZE="$sanitize" >/dev/null
-  cmake --build "$root/build/host" -j"$jobs" -- -k 0
+  cmake -S "$root" -B "$build_dir/host" -G Ninja -DTOVIK_SANITIZE="$sanitize" >/dev/null
+  cmake --build "$build_dir/host" -j"$jobs" -- -k 0
 }
 
 build_windows() {
-  cmake -S "$root" -B "$root/build/windows" -G Ninja \
+  cmake -S "$root" -B "$build_dir/windows" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$root/build/windows" -j"$jobs" -- -k 0
+  cmake --build "$build_dir/windows" -j"$jobs" -- -k 0
 }
 
 case "$what" in

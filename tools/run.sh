@@ -7,6 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh" windows
+build_dir=${TOVIK_BUILD_DIR:-"$root/build"}
 
 source "$root/tools/wine-env.sh"
 tovik_use_prefix "$TOVIK_RUN_PREFIX"
@@ -15,8 +16,8 @@ if ! tovik_display_usable; then
   echo "run: no display was usable; Tovik runs on Xvfb $DISPLAY" >&2
   tovik_on_exit "wineserver -k 2>/dev/null"
 fi
-tovik_start_printer || echo "run: no PDF printer; printing will fail" >&2
+# Printing goes to the system's printers as they are set up (none: printing reports it).
 
 status=0
-wine "$root/build/windows/bin/tovik.exe" || status=$?
+wine "$build_dir/windows/bin/tovik.exe" || status=$?
 exit "$status"

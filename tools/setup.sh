@@ -10,6 +10,7 @@ packages=(
   wine wine64 fonts-wine
   xvfb x11-utils imagemagick
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  util-linux mount
   clang-format
 )
 

@@ -2,10 +2,16 @@
 # Builds everything and runs every test: the native tests (with sanitizers) and then,
 # in a fresh Wine prefix on one Xvfb display with a PDF printer, the Windows tests.
 # Exits non-zero when any build or test failed.
+# Leaves the machine as it found it: the display, the printer (a private CUPS, see
+# tools/wine-env.sh) and the wineserver are its own, and all of them are stopped when it
+# ends, also when it fails or is interrupted. The system's CUPS is never used.
+# TOVIK_BUILD_DIR builds and runs somewhere else than build/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
+build_dir=${TOVIK_BUILD_DIR:-"$root/build"}
+export TOVIK_BUILD_DIR=$build_dir
 started=$SECONDS
 failures=()
 
@@ -23,9 +29,9 @@ TOVIK_SANITIZE=1 bash "$root/tools/build.sh" host || failures+=("host build")
 step "host tests"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-mkdir -p "$root/build/host" "$root/build/windows"
-host_log="$root/build/host/test-summary.txt"
-ctest --test-dir "$root/build/host" --output-on-failure -j"$jobs" --timeout 300 \
+mkdir -p "$build_dir/host" "$build_dir/windows"
+host_log="$build_dir/host/test-summary.txt"
+ctest --test-dir "$build_dir/host" --output-on-failure -j"$jobs" --timeout 300 \
   </dev/null 2>&1 | tee "$host_log" || failures+=("host tests")
 
 step "windows build"
@@ -36,17 +42,22 @@ source "$root/tools/wine-env.sh"
 # A display of its own: the tests must not run on (or be disturbed by) a desktop in use.
 unset DISPLAY
 tovik_start_display
+# The printer first: a prefix made while another CUPS answered would list its printers.
+if ! tovik_start_private_printer "$TOVIK_WINE_DIR/test-pdf"; then
+  if [[ $(id -u) -eq 0 ]]; then
+    failures+=("printer setup")
+  fi
+fi
 tovik_fresh_prefix "$TOVIK_TEST_PREFIX"
 # One wineserver for the whole run, so each test's start does not pay for another.
 wineserver -p </dev/null >/dev/null 2>&1
-tovik_on_exit "wineserver -k 2>/dev/null"
-tovik_start_printer || failures+=("printer setup")
-echo "DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX TOVIK_PDF_DIR=${TOVIK_PDF_DIR:-}"
+tovik_on_exit "wineserver -k 2>/dev/null; wineserver -w 2>/dev/null"
+echo "DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX CUPS_SERVER=${CUPS_SERVER:-} TOVIK_PDF_DIR=${TOVIK_PDF_DIR:-}"
 
 step "windows tests (serial)"
-win_log="$root/build/windows/test-summary.txt"
+win_log="$build_dir/windows/test-summary.txt"
 # Serial: the Wine tests share one desktop, one clipboard and one foreground window.
-ctest --test-dir "$root/build/windows" --output-on-failure --timeout 600 \
+ctest --test-dir "$build_dir/windows" --output-on-failure --timeout 600 \
   </dev/null 2>&1 | tee "$win_log" || failures+=("windows tests")
 
 step "summary"

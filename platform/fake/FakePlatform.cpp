@@ -1,15 +1,15 @@
 #include "platform/fake/FakePlatform.h"
 
-#include "platform/Text.h"
-
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/Text.h"
 
 namespace tovik {
 
@@ -347,10 +347,16 @@ bool FakePlatform::FitsCodePage(const std::string& text) {
                                          0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (i + static_cast<std::size_t>(length) > text.size()) return false;
+    // Invalid UTF-8 (a stray continuation byte, a cut sequence) fits nothing.
+    const int length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
+                                                        : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
     char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
     i += static_cast<std::size_t>(length);
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) continue;
     if (std::find(std::begin(kExtras), std::end(kExtras), code) == std::end(kExtras)) return false;
@@ -398,8 +404,19 @@ std::vector<std::string> FakePlatform::current_document() const {
 }
 
 void FakePlatform::PrintText(const std::string& text, bool end_line) {
-  print_line_ += text;
   line_open_ = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      printed_lines_.push_back(print_line_);
+      print_line_.clear();
+    } else if (c == '\t') {
+      print_line_.append(8 - CharCount(print_line_) % 8, ' ');
+    } else {
+      print_line_ += c;
+    }
+  }
   if (end_line) {
     printed_lines_.push_back(print_line_);
     print_line_.clear();
@@ -628,6 +645,7 @@ bool FakePlatform::WriteTextFile(const std::string& path, const std::string& tex
   if (WritesRefused(full)) return false;
   const fs::path host = HostPath(full);
   if (!IsDirectory(host.parent_path()) || IsDirectory(host)) return false;
+  if (file_step_hook_) file_step_hook_(FileStep::kWriteBegins, full);
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   if (fail_next_write_after_) {
@@ -636,9 +654,18 @@ bool FakePlatform::WriteTextFile(const std::string& path, const std::string& tex
     out.write(text.data(), static_cast<std::streamsize>(bytes));
     return false;
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::size_t written = 0;
+  if (file_step_hook_ && reached_byte_ < text.size()) {
+    out.write(text.data(), static_cast<std::streamsize>(reached_byte_));
+    out.flush();
+    written = reached_byte_;
+    file_step_hook_(FileStep::kWriteReached, full);
+  }
+  out.write(text.data() + written, static_cast<std::streamsize>(text.size() - written));
   out.close();
-  return static_cast<bool>(out);
+  if (!out) return false;
+  if (file_step_hook_) file_step_hook_(FileStep::kWriteEnded, full);
+  return true;
 }
 
 bool FakePlatform::ReplaceFile(const std::string& from, const std::string& to) {
@@ -649,9 +676,12 @@ bool FakePlatform::ReplaceFile(const std::string& from, const std::string& to) {
   if (!IsFile(host_from) || IsDirectory(host_to) || !IsDirectory(host_to.parent_path())) {
     return false;
   }
+  if (file_step_hook_) file_step_hook_(FileStep::kReplaceBegins, full_from);
   std::error_code error;
   fs::rename(host_from, host_to, error);
-  return !error;
+  if (error) return false;
+  if (file_step_hook_) file_step_hook_(FileStep::kReplaceEnded, full_from);
+  return true;
 }
 
 bool FakePlatform::DeleteFile(const std::string& path) {

@@ -217,6 +217,18 @@ class FakePlatform final : public Platform {
   void SetProfileWritesFail(bool fails) { profile_writes_fail_ = fails; }
   // Number of WriteTextFile calls so far (successful or not).
   int write_text_count() const { return write_text_count_; }
+  // Points inside the file operations where a test can stop the program (to kill it
+  // there, say). The hook runs at each point with the operation's full path:
+  // kWriteBegins before WriteTextFile opens its file, kWriteReached once the first
+  // `reached_byte` bytes of a text longer than that are on disk (flushed) and before the
+  // rest is written, kWriteEnded once the whole text is, kReplaceBegins and kReplaceEnded
+  // around ReplaceFile's move (with the path of the file moved).
+  enum class FileStep { kWriteBegins, kWriteReached, kWriteEnded, kReplaceBegins, kReplaceEnded };
+  void SetFileStepHook(std::function<void(FileStep, const std::string&)> hook,
+                       std::size_t reached_byte = 0) {
+    file_step_hook_ = std::move(hook);
+    reached_byte_ = reached_byte;
+  }
 
   // --- Order of effects ------------------------------------------------------------------
   const std::vector<std::string>& journal() const { return journal_; }
@@ -262,6 +274,8 @@ class FakePlatform final : public Platform {
   // Journal: "RegClipViewer(handle, mode)".
   std::optional<std::intptr_t> RegClipViewer(WindowHandle window, int mode) override;
 
+  // As the real printer does: a line break in the text (CR LF, CR or LF) ends the line,
+  // and a tab pads with blanks to the next multiple of eight columns.
   void PrintText(const std::string& text, bool end_line) override;
   // Pads the current line with blanks up to the column; past it, a new line is begun.
   void PrintTab(int column) override;
@@ -360,6 +374,8 @@ class FakePlatform final : public Platform {
   std::optional<std::size_t> fail_next_write_after_;
   bool profile_writes_fail_ = false;
   int write_text_count_ = 0;
+  std::function<void(FileStep, const std::string&)> file_step_hook_;
+  std::size_t reached_byte_ = 0;
 
   std::vector<std::string> journal_;
 };

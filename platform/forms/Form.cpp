@@ -1,17 +1,94 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tovik {
 
 namespace {
 
-bool IsTextBox(const Control& c) { return c.kind() == ControlKind::kTextBox; }
+bool IsTextBox(const Control& c) {
+  return c.kind() == ControlKind::kTextBox;
+}
 
 // The key code a character comes from on the keyboard (letters by their capital).
-int KeyCodeOf(char ch) {
+int KeyCodeOf(int ch) {
   if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
-  return static_cast<unsigned char>(ch);
+  return ch;
+}
+
+// More pending item edits than this are replaced by one refill.
+constexpr std::size_t kMaxItemEdits = 64;
+
+// The UTF-8 bytes of a code point; empty for surrogates and values beyond Unicode.
+std::string Utf8Of(int code_point) {
+  const auto cp = static_cast<unsigned>(code_point);
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) return out;
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// The code points of a UTF-8 text; a byte that starts no valid sequence
+// stands for itself.
+std::vector<int> CodePointsOf(const std::string& text) {
+  std::vector<int> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    int cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 7;
+    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(length);
+  }
+  return out;
+}
+
+// The letter that "&" marks in a caption, lower-cased (ASCII), or 0. "&&" is a plain "&".
+int AccessLetterOf(const std::string& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const std::vector<int> rest = CodePointsOf(caption.substr(i + 1, 4));
+    const int letter = rest.empty() ? 0 : rest.front();
+    return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter;
+  }
+  return 0;
+}
+
+bool TakesFocus(const Control& c) {
+  return c.tab_index() >= 0 && c.enabled() && c.Showing();
 }
 
 }  // namespace
@@ -21,7 +98,9 @@ int KeyCodeOf(char ch) {
 Control::Control(Form& form, std::string name, ControlKind kind, Rect place, Control* container)
     : form_(form), name_(std::move(name)), kind_(kind), place_(place), container_(container) {}
 
-void Control::Changed() { form_.NotifyChanged(); }
+void Control::Changed() {
+  form_.NotifyChanged();
+}
 
 void Control::SetPlace(Rect place) {
   place_ = place;
@@ -107,14 +186,31 @@ std::string Control::SelectedText() const {
   return text_.substr(static_cast<size_t>(sel_start_), static_cast<size_t>(sel_length_));
 }
 
+void Control::RecordItemEdit(ItemEdit edit) {
+  const bool refill_pending =
+      !item_edits_.empty() && item_edits_.front().kind == ItemEdit::Kind::kRefill;
+  if (refill_pending) return;  // the refill takes the list as it will stand
+  if (edit.kind == ItemEdit::Kind::kRefill || item_edits_.size() >= kMaxItemEdits) {
+    item_edits_.assign(1, ItemEdit{ItemEdit::Kind::kRefill, 0});
+    return;
+  }
+  item_edits_.push_back(edit);
+}
+
+std::vector<ItemEdit> Control::TakeItemEdits() {
+  return std::exchange(item_edits_, {});
+}
+
 void Control::AddItem(const std::string& item) {
   items_.push_back(item);
+  RecordItemEdit({ItemEdit::Kind::kAdd, static_cast<int>(items_.size()) - 1});
   Changed();
 }
 
 void Control::RemoveItem(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_.erase(items_.begin() + index);
+  RecordItemEdit({ItemEdit::Kind::kRemove, index});
   if (list_index_ == index) {
     list_index_ = -1;
   } else if (list_index_ > index) {
@@ -124,6 +220,7 @@ void Control::RemoveItem(int index) {
 }
 
 void Control::Clear() {
+  if (!items_.empty()) RecordItemEdit({ItemEdit::Kind::kRefill, 0});
   items_.clear();
   list_index_ = -1;
   if (kind_ == ControlKind::kTextBox) {
@@ -149,8 +246,10 @@ void Control::Click() {
     return;
   }
   if (kind_ == ControlKind::kOptionButton) {
-    if (!checked_) SetChecked(true);
-    else if (on_click) on_click();
+    if (!checked_)
+      SetChecked(true);
+    else if (on_click)
+      on_click();
     return;
   }
   if (on_click) on_click();
@@ -162,12 +261,12 @@ void Control::DoubleClick() {
 }
 
 void Control::Type(const std::string& text) {
-  for (char ch : text) {
+  for (int ch : CodePointsOf(text)) {
     int code = KeyCodeOf(ch);
     if (ch == '\r') code = key::kReturn;
     const int shift_state = (ch >= 'A' && ch <= 'Z') ? shift::kShift : 0;
     PressKey(code, shift_state);
-    TypeChar(static_cast<unsigned char>(ch));
+    TypeChar(ch);
   }
 }
 
@@ -176,31 +275,36 @@ void Control::PressKey(int key_code, int shift_state) {
   if (on_key_down) on_key_down(key_code, shift_state);
 }
 
-void Control::TypeChar(int key_ascii) {
+void Control::TypeChar(int key_ascii, int shift_state) {
   if (!enabled_ || !visible_) return;
   if (on_key_press) on_key_press(key_ascii);
-  if (key_ascii == 0 || !IsTextBox(*this) || read_only_) return;
-  if (key_ascii == key::kBack) {
-    if (sel_length_ == 0 && sel_start_ > 0) {
-      // Remove one whole UTF-8 character before the caret.
-      int start = sel_start_ - 1;
-      while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
-      sel_length_ = sel_start_ - start;
-      sel_start_ = start;
+  if (key_ascii == 0) return;
+  if (IsTextBox(*this) && !read_only_) {
+    if (key_ascii == key::kBack) {
+      if (sel_length_ == 0 && sel_start_ > 0) {
+        // Remove one whole UTF-8 character before the caret.
+        int start = sel_start_ - 1;
+        while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
+        sel_length_ = sel_start_ - start;
+        sel_start_ = start;
+      }
+      InsertText("");
+      return;
     }
-    InsertText("");
-    return;
+    if (multiline_ && (key_ascii == key::kReturn || key_ascii == 10)) {
+      InsertText("\r\n");
+      return;
+    }
+    if (multiline_ && key_ascii == key::kTab) {
+      InsertText("\t");
+      return;
+    }
+    if (key_ascii >= 32 && key_ascii != 127) {
+      InsertText(Utf8Of(key_ascii));
+      return;
+    }
   }
-  if (key_ascii == key::kReturn || key_ascii == 10) {
-    if (multiline_) InsertText("\r\n");
-    return;
-  }
-  if (key_ascii == key::kTab) {
-    if (multiline_) InsertText("\t");
-    return;
-  }
-  if (key_ascii < 32) return;
-  InsertText(std::string(1, static_cast<char>(key_ascii)));
+  form_.DefaultKey(this, key_ascii, shift_state);
 }
 
 void Control::Paste(const std::string& text) {
@@ -258,7 +362,16 @@ void Control::SetFocus() {
   if (on_got_focus) on_got_focus();
 }
 
-bool Control::HasFocus() const { return form_.focus_ == this; }
+bool Control::HasFocus() const {
+  return form_.focus_ == this;
+}
+
+bool Control::Showing() const {
+  for (const Control* c = this; c; c = c->container_) {
+    if (!c->visible_) return false;
+  }
+  return true;
+}
 
 // --- Form ------------------------------------------------------------------
 
@@ -283,7 +396,9 @@ Control* Form::Find(const std::string& name) const {
   return nullptr;
 }
 
-WindowHandle Form::handle() const { return host_ ? host_->Handle() : 0; }
+WindowHandle Form::handle() const {
+  return host_ ? host_->Handle() : 0;
+}
 
 void Form::Load() {
   if (host_) return;
@@ -293,8 +408,15 @@ void Form::Load() {
   NotifyChanged();
 }
 
+Form* Form::Owner() const {
+  const std::vector<Form*> forms = platform_.forms().NewestFirst();
+  if (forms.empty() || forms.back() == this) return nullptr;
+  return forms.back();
+}
+
 void Form::Show() {
   Load();
+  ++show_count_;
   modal_ = false;
   if (visible_) {
     NotifyChanged();
@@ -308,6 +430,7 @@ void Form::Show() {
 
 void Form::ShowModal() {
   Load();
+  ++show_count_;
   modal_ = true;
   visible_ = true;
   if (!focus_) FocusNext(nullptr);
@@ -363,12 +486,22 @@ void Form::Centre() {
 }
 
 void Form::FocusNext(const Control* from) {
+  FocusStep(from, true);
+}
+
+void Form::FocusPrevious(const Control* from) {
+  FocusStep(from, false);
+}
+
+void Form::FocusStep(const Control* from, bool forward) {
   std::vector<Control*> order;
   for (const auto& c : controls_) {
     if (c->tab_index() >= 0) order.push_back(c.get());
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Control* a, const Control* b) { return a->tab_index() < b->tab_index(); });
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return a->tab_index() < b->tab_index();
+  });
+  if (!forward) std::reverse(order.begin(), order.end());
   if (order.empty()) return;
   size_t start = 0;
   if (from) {
@@ -377,14 +510,67 @@ void Form::FocusNext(const Control* from) {
   }
   for (size_t i = 0; i < order.size(); ++i) {
     Control* candidate = order[(start + i) % order.size()];
-    if (candidate->enabled() && candidate->visible()) {
+    if (candidate->enabled() && candidate->Showing()) {
       candidate->SetFocus();
       return;
     }
   }
 }
 
-void Form::CloseRequested() { OnCloseCommand(); }
+bool Form::DefaultKey(Control* from, int key_ascii, int shift_state) {
+  switch (key_ascii) {
+    case key::kTab:
+      FocusStep(from, (shift_state & shift::kShift) == 0);
+      return true;
+    case key::kReturn:
+      if (!from || from->kind() != ControlKind::kButton) return false;
+      from->Click();
+      return true;
+    case key::kEscape:
+      if (!cancel_control_) return false;
+      cancel_control_->Click();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Form::AccessKey(int code_point) {
+  const int letter = code_point >= 'A' && code_point <= 'Z' ? code_point - 'A' + 'a' : code_point;
+  if (letter == 0 || controls_.empty()) return false;
+  const size_t count = controls_.size();
+  size_t start = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (controls_[i].get() == focus_) start = i + 1;
+  }
+  for (size_t step = 0; step < count; ++step) {
+    const size_t index = (start + step) % count;
+    Control& c = *controls_[index];
+    const ControlKind kind = c.kind();
+    const bool captioned = kind == ControlKind::kButton || kind == ControlKind::kCheckBox ||
+                           kind == ControlKind::kOptionButton || kind == ControlKind::kLabel ||
+                           kind == ControlKind::kFrame;
+    if (!captioned || !c.enabled() || !c.Showing() || AccessLetterOf(c.text()) != letter) continue;
+    if (kind == ControlKind::kLabel || kind == ControlKind::kFrame) {
+      // As Windows does: the next control after it (creation order) that takes the focus.
+      for (size_t k = index + 1; k < count; ++k) {
+        if (TakesFocus(*controls_[k])) {
+          controls_[k]->SetFocus();
+          return true;
+        }
+      }
+      continue;
+    }
+    c.SetFocus();
+    c.Click();
+    return true;
+  }
+  return false;
+}
+
+void Form::CloseRequested() {
+  OnCloseCommand();
+}
 
 void Form::FocusChangedByView(Control* control) {
   if (focus_ == control) return;

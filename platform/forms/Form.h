@@ -30,9 +30,9 @@ enum class ControlKind {
   kFrame,          // group box with a caption
   kCheckBox,
   kOptionButton,
-  kComboBox,       // drop-down list (not editable)
+  kComboBox,  // drop-down list (not editable)
   kListBox,
-  kMenu,           // menu item: top-level ones form the menu bar, their children popups
+  kMenu,  // menu item: top-level ones form the menu bar, their children popups
 };
 
 // Mouse buttons, as in the toolkit's mouse events.
@@ -64,6 +64,18 @@ struct Rect {
   int top = 0;
   int width = 0;
   int height = 0;
+};
+
+// Scroll bars of a multi-line text box. A box with a horizontal bar does not
+// wrap its lines.
+enum class ScrollBars { kNone, kHorizontal, kVertical, kBoth };
+
+// One change of a list's items, as the view applies it: an item added or
+// removed at an index, or the whole list to be filled again.
+struct ItemEdit {
+  enum class Kind { kAdd, kRemove, kRefill };
+  Kind kind = Kind::kRefill;
+  int index = 0;
 };
 
 struct Font {
@@ -114,6 +126,9 @@ class Control {
   // Text box: multi line with scroll bars; read only.
   bool multiline() const { return multiline_; }
   void SetMultiline(bool multiline) { multiline_ = multiline; }
+  // Multi-line text box: its scroll bars (a vertical one unless set).
+  ScrollBars scroll_bars() const { return scroll_bars_; }
+  void SetScrollBars(ScrollBars bars) { scroll_bars_ = bars; }
   bool read_only() const { return read_only_; }
   void SetReadOnly(bool read_only);
   // Text box: the longest text it holds (0: no limit of its own).
@@ -136,6 +151,10 @@ class Control {
   void Clear();
   int list_index() const { return list_index_; }  // -1: nothing chosen
   void SetListIndex(int index);                   // fires click when it changes
+  // The item edits made since the view last took them, oldest first, so the
+  // view changes only what changed. Clear(), and more edits than the view
+  // would sensibly replay, leave one kRefill.
+  std::vector<ItemEdit> TakeItemEdits();
 
   // --- Events (set by the form) ----------------------------------------------
   std::function<void()> on_click;
@@ -152,15 +171,18 @@ class Control {
   // A click: runs on_click when the control is enabled and visible.
   void Click();
   void DoubleClick();
-  // Types the characters one by one, as the keyboard would: for each, the
-  // key-down (PressKey) and then the character (TypeChar). "\r" is Enter,
-  // "\b" backspace, "\t" Tab.
+  // Types the characters (UTF-8) one by one, as the keyboard would: for
+  // each, the key-down (PressKey) and then the character (TypeChar). "\r" is
+  // Enter, "\b" backspace, "\t" Tab, "\x1b" Esc.
   void Type(const std::string& text);
   // Key-down only (on_key_down); the view calls it for WM_KEYDOWN.
   void PressKey(int key_code, int shift_state = 0);
-  // The character of a key (on_key_press, then the text box takes what was
-  // not swallowed); the view calls it for WM_CHAR. Enter is 13, Ctrl+Enter 10.
-  void TypeChar(int key_ascii);
+  // The character of a key, as a Unicode code point: on_key_press first,
+  // then a text box takes what was not swallowed, and what it does not take
+  // (Tab, Enter, Esc) goes to the form's keyboard navigation
+  // (Form::DefaultKey). The view calls it for WM_CHAR. Enter is 13,
+  // Ctrl+Enter 10.
+  void TypeChar(int key_ascii, int shift_state = 0);
   // Pastes text at the selection: no key events, one change.
   void Paste(const std::string& text);
   void MouseDown(int button, int shift_state = 0);
@@ -169,6 +191,8 @@ class Control {
   void Choose(int index);
   void SetFocus();
   bool HasFocus() const;
+  // Visible, and so is every container it is placed in.
+  bool Showing() const;
 
   // Used by the Win32 view when the real control's text changed under it.
   void TextChangedByView(const std::string& text, int sel_start, int sel_length);
@@ -177,6 +201,7 @@ class Control {
   friend class Form;
   void InsertText(const std::string& text);
   void Changed();
+  void RecordItemEdit(ItemEdit edit);
 
   Form& form_;
   std::string name_;
@@ -193,6 +218,7 @@ class Control {
   int back_colour_ = -1;
   bool bordered_ = false;
   bool multiline_ = false;
+  ScrollBars scroll_bars_ = ScrollBars::kVertical;
   bool read_only_ = false;
   int max_length_ = 0;
   int tab_index_ = -1;
@@ -200,6 +226,7 @@ class Control {
   int sel_length_ = 0;
   std::vector<std::string> items_;
   int list_index_ = -1;
+  std::vector<ItemEdit> item_edits_;
 };
 
 enum class BorderStyle { kSizable, kFixedDialog, kFixedSingle, kToolWindow, kTitleOnly };
@@ -232,6 +259,15 @@ class Form {
   void MarkShown() { visible_ = true; }
   bool modal() const { return modal_; }
   WindowHandle handle() const;
+  // Counts Show and ShowModal calls, so the view can bring a window that is
+  // already visible forward (and restore it when minimised).
+  int show_count() const { return show_count_; }
+  // A window shown without activation never takes the activation or the
+  // keyboard from the window the user works in.
+  bool shows_without_activation() const { return shows_without_activation_; }
+  // The window that owns this one: the first form loaded (the toolbar) for
+  // every other window; none for that first form itself.
+  Form* Owner() const;
 
   // --- Window state ----------------------------------------------------------
   const std::string& title() const { return title_; }
@@ -252,8 +288,25 @@ class Form {
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   Control* Find(const std::string& name) const;
   Control* focus() const { return focus_; }
-  // Moves the focus to the next control of the tab order after `from`.
+  // Moves the focus to the next control of the tab order after `from`
+  // (from the start when null), or to the one before it.
   void FocusNext(const Control* from);
+  void FocusPrevious(const Control* from);
+  // The control that Esc presses (the window's Cancel); null: Esc does nothing.
+  Control* cancel_control() const { return cancel_control_; }
+  void SetCancelControl(Control& control) { cancel_control_ = &control; }
+
+  // --- Keyboard navigation ----------------------------------------------------
+  // A key that no handler took, typed in `from` (null: the window itself):
+  // Tab and Shift+Tab move the focus through the tab order, Enter presses a
+  // focused button, Esc presses the cancel control. Returns whether it acted.
+  bool DefaultKey(Control* from, int key_ascii, int shift_state);
+  // Alt with a letter: the control whose caption marks that letter with "&"
+  // (the first after the focus, in creation order) is reached: a button,
+  // check box or option button is focused and pressed; a label or frame
+  // passes the focus to the next control of the tab order after it. Menus
+  // are left to the menu bar. Returns whether a control was reached.
+  bool AccessKey(int code_point);
 
   // --- Called by the view ----------------------------------------------------
   // The user closed the window with its close command. Default: QueryClose
@@ -267,7 +320,10 @@ class Form {
   // written here, synchronously.
   virtual void SessionEnding() {}
   // Key-down that reached the form itself (not a control).
-  virtual void KeyDown(int key_code, int shift_state) { (void)key_code; (void)shift_state; }
+  virtual void KeyDown(int key_code, int shift_state) {
+    (void)key_code;
+    (void)shift_state;
+  }
   // Called after any model change, so the host can mirror it.
   void NotifyChanged();
   FormHost* host() const { return host_.get(); }
@@ -285,9 +341,11 @@ class Form {
   Control& Add(std::string name, ControlKind kind, Rect place, Control* container = nullptr);
   void SetBorder(BorderStyle border) { border_ = border; }
   void SetIcon(int icon) { icon_ = icon; }
+  void SetShowsWithoutActivation(bool value) { shows_without_activation_ = value; }
 
  private:
   friend class Control;
+  void FocusStep(const Control* from, bool forward);
   Platform& platform_;
   std::string name_;
   std::string title_;
@@ -297,8 +355,11 @@ class Form {
   int icon_ = 0;
   bool visible_ = false;
   bool modal_ = false;
+  bool shows_without_activation_ = false;
+  int show_count_ = 0;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
+  Control* cancel_control_ = nullptr;
   std::unique_ptr<FormHost> host_;
   int next_id_ = 100;
 };

@@ -1,6 +1,8 @@
 #include "platform/win32/KeySender.h"
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/win32/keysync/KeySyncProtocol.h"
 
@@ -58,6 +60,15 @@ void ReleaseModifiers() {
   SendInputs(ups);
 }
 
+// Types the inputs only if `target` is the foreground window right now: the
+// system gives input to whatever window is in front.
+bool SendWhileInFront(std::vector<INPUT>& inputs, HWND target) {
+  if (GetForegroundWindow() != target) return false;
+  if (SendInputs(inputs)) return true;
+  ReleaseModifiers();
+  return false;
+}
+
 void PumpMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -93,42 +104,67 @@ HMODULE KeySender::HookDll() {
   return hook_dll_.get();
 }
 
-bool KeySender::Send(const std::vector<KeyEvent>& events, bool wait) {
-  if (!wait) return SendAll(events);
-  HWND target = GetForegroundWindow();
-  if (target == nullptr) return SendPaced(events, nullptr);
-  return SendConfirmed(events, target);
-}
-
-bool KeySender::SendAll(const std::vector<KeyEvent>& events) {
+KeySender::Result KeySender::Send(const std::vector<KeyEvent>& events, bool wait, HWND target) {
+  if (target == nullptr || !IsWindow(target)) return Result::kNotSent;
+  if (wait) return SendConfirmed(events, target);
   std::vector<INPUT> inputs;
   inputs.reserve(events.size());
   for (const KeyEvent& event : events) inputs.push_back(ToInput(event));
-  if (SendInputs(inputs)) return true;
-  ReleaseModifiers();
-  return false;
+  return SendWhileInFront(inputs, target) ? Result::kSent : Result::kNotSent;
 }
 
-bool KeySender::SendConfirmed(const std::vector<KeyEvent>& events, HWND target) {
+KeySender::Result KeySender::SendConfirmed(const std::vector<KeyEvent>& events, HWND target) {
   DWORD process_id = 0;
   const DWORD thread_id = GetWindowThreadProcessId(target, &process_id);
   const HMODULE dll = HookDll();
   const auto hook_proc = dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
                                    GetProcAddress(dll, keysync::kHookProcName)))
                              : nullptr;
-  UniqueHandle process(
-      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+  UniqueHandle process(OpenProcess(
+      SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_DUP_HANDLE, FALSE, process_id));
   BOOL wow64 = FALSE;
   if (hook_proc == nullptr || thread_id == 0 || !process ||
       !IsWow64Process(process.get(), &wow64) || wow64) {
     return SendPaced(events, target);
   }
 
-  const std::wstring event_name = keysync::KeySyncEventName(thread_id);
-  UniqueHandle processed(CreateEventW(nullptr, FALSE, FALSE, event_name.c_str()));
+  // An unnamed event: nobody else can create it first or signal it. The hook
+  // in the receiver gets a copy that can only be signalled.
+  UniqueHandle processed(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!processed) return SendPaced(events, target);
-  ResetEvent(processed.get());  // it may be left over from an earlier send that timed out
+  HANDLE in_receiver = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), processed.get(), process.get(), &in_receiver,
+                       EVENT_MODIFY_STATE, FALSE, 0)) {
+    return SendPaced(events, target);
+  }
+  struct ReceiverHandleCloser {
+    HANDLE process;
+    HANDLE handle;
+    ~ReceiverHandleCloser() {
+      DuplicateHandle(process, handle, nullptr, nullptr, 0, FALSE, DUPLICATE_CLOSE_SOURCE);
+    }
+  } close_in_receiver{process.get(), in_receiver};
 
+  // The channel that tells the hook the copy's value. A name that exists
+  // already was made by someone else: it is not used.
+  const std::wstring channel_name = keysync::KeySyncChannelName(thread_id);
+  HANDLE created = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      sizeof(keysync::Channel), channel_name.c_str());
+  const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+  UniqueHandle channel(created);
+  if (!channel || existed) {
+    channel.reset();
+    return SendPaced(events, target);
+  }
+  if (void* view = MapViewOfFile(channel.get(), FILE_MAP_WRITE, 0, 0, sizeof(keysync::Channel))) {
+    *static_cast<keysync::Channel*>(view) = {keysync::Channel::kMagic,
+                                             keysync::ValueOfHandle(in_receiver)};
+    UnmapViewOfFile(view);
+  } else {
+    return SendPaced(events, target);
+  }
+
+  // Removed before the channel and the receiver's copy of the event are closed.
   struct HookRemover {
     void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
   };
@@ -136,10 +172,12 @@ bool KeySender::SendConfirmed(const std::vector<KeyEvent>& events, HWND target) 
       SetWindowsHookExW(WH_KEYBOARD, hook_proc, dll, thread_id));
   if (!hook) return SendPaced(events, target);
 
-  std::vector<KeyEvent> with_sentinel = events;
-  with_sentinel.push_back({keysync::kSentinelKey, true, false});
-  with_sentinel.push_back({keysync::kSentinelKey, false, false});
-  if (!SendAll(with_sentinel)) return false;
+  std::vector<INPUT> inputs;
+  inputs.reserve(events.size() + 2);
+  for (const KeyEvent& event : events) inputs.push_back(ToInput(event));
+  inputs.push_back(ToInput({keysync::kSentinelKey, true, false}));
+  inputs.push_back(ToInput({keysync::kSentinelKey, false, false}));
+  if (!SendWhileInFront(inputs, target)) return Result::kNotSent;
 
   const bool own_thread = thread_id == GetCurrentThreadId();
   const HANDLE handles[] = {processed.get(), process.get()};
@@ -147,35 +185,50 @@ bool KeySender::SendConfirmed(const std::vector<KeyEvent>& events, HWND target) 
       GetTickCount64() + kConfirmBaseMs + kConfirmPerEventMs * static_cast<DWORD>(events.size());
   for (;;) {
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
+    if (now >= deadline) return Result::kUnconfirmed;
     const DWORD left = static_cast<DWORD>(deadline - now);
     const DWORD result = own_thread
                              ? MsgWaitForMultipleObjects(2, handles, FALSE, left, QS_ALLINPUT)
                              : WaitForMultipleObjects(2, handles, FALSE, left);
-    if (result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1) return true;
+    if (result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1) return Result::kSent;
     if (result == WAIT_OBJECT_0 + 2 && own_thread) {
       PumpMessages();
       continue;
     }
-    return false;  // timed out or failed
+    return Result::kUnconfirmed;  // timed out or failed: the keys are on their way
   }
 }
 
-bool KeySender::SendPaced(const std::vector<KeyEvent>& events, HWND target) {
-  const bool own_thread =
-      target != nullptr && GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId();
+KeySender::Result KeySender::SendPaced(const std::vector<KeyEvent>& events, HWND target) {
+  const DWORD target_thread = GetWindowThreadProcessId(target, nullptr);
+  const bool own_thread = target_thread == GetCurrentThreadId();
+  bool first = true;
   for (const KeyEvent& event : events) {
-    if (!SendAll({event})) return false;
+    // The first key needs the target itself in front; later ones may go to a
+    // menu or dialog that the target's thread opened for the earlier keys.
+    const HWND foreground = GetForegroundWindow();
+    const bool in_front = first
+                              ? foreground == target
+                              : foreground != nullptr &&
+                                    GetWindowThreadProcessId(foreground, nullptr) == target_thread;
+    std::vector<INPUT> input = {ToInput(event)};
+    if (!in_front || !SendInputs(input)) {
+      ReleaseModifiers();
+      return Result::kNotSent;
+    }
+    first = false;
     if (own_thread) {
       PumpMessages();
-    } else if (target != nullptr) {
+    } else {
       for (int round = 0; round < 2; ++round) {
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
       }
     }
   }
-  return true;
+  // A round trip can come back before the receiver has taken the key from
+  // its queue (sent messages go first): the pace is kept, nothing is confirmed.
+  return Result::kUnconfirmed;
 }
 
 }  // namespace tovik

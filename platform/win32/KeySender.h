@@ -1,5 +1,6 @@
-// Delivers parsed key events to the foreground window with SendInput and,
-// when asked, waits until the receiving window has processed them.
+// Delivers parsed key events to one window with SendInput, only while that
+// window is the foreground window, and, when asked, waits until it has
+// processed them.
 #pragma once
 
 #include <string>
@@ -17,38 +18,49 @@ class KeySender {
   static constexpr DWORD kConfirmBaseMs = 5000;
   static constexpr DWORD kConfirmPerEventMs = 10;
 
+  enum class Result {
+    kNotSent,      // nothing (more) was typed: see Send
+    kUnconfirmed,  // every key was sent; it is not known that the receiver processed them
+    kSent,         // every key was sent (and, with wait, confirmed processed)
+  };
+
   // hook_dll: the path of the hook library; empty means TOVIKKEY.DLL in the
   // directory of the running program.
   explicit KeySender(std::wstring hook_dll = {}) : hook_dll_path_(std::move(hook_dll)) {}
 
-  // Sends the events to whatever window has the keyboard focus.
+  // Sends the events to `target`, which must be the foreground window: input
+  // goes to whatever window is in front, so right before SendInput the
+  // foreground is checked again and, when it is another window, nothing is
+  // typed (kNotSent). Keys sent one at a time stop as soon as the foreground
+  // leaves the target's thread (its menus and dialogs belong to that thread).
   //
   // With wait, the send is confirmed through TOVIKKEY.DLL (loaded from the
   // directory of the running program): its keyboard hook is put on the
-  // thread of the foreground window and a last VK_F24 key is sent that the
-  // hook swallows and answers with an event, so the call returns right after
-  // the receiver has taken every earlier key from its queue. It also returns
-  // when the receiving program ends. When the receiver does not answer
-  // within the time limit the call returns false (the keys were sent and may
-  // still be processed later).
+  // target's thread and a last VK_F24 key is sent that the hook swallows and
+  // answers by signalling an unnamed event (see KeySyncProtocol.h), so the call
+  // returns right after the receiver has taken every earlier key from its
+  // queue. It also returns when the receiving program ends. When the receiver
+  // does not answer within the time limit the result is kUnconfirmed: the keys
+  // were sent and may still be processed later.
   //
-  // When the hook cannot be put on the receiver (no foreground window, no
-  // DLL, a 32-bit receiver, a receiver of higher privilege), the keys are sent
-  // one at a time, each followed by two WM_NULL round trips to the foreground
-  // window (at most a second each). That is a best effort: it keeps pace with
-  // a receiver without open menus but cannot see keys taken by a menu loop.
+  // When the hook cannot be put on the receiver (no DLL, a 32-bit receiver, a
+  // receiver of higher privilege), the keys are sent one at a time, each
+  // followed by two WM_NULL round trips to the target (at most a second
+  // each). That keeps pace with a receiver without open menus but cannot see
+  // keys taken by a menu loop, nor tell that a busy receiver has taken a key,
+  // so the result is kUnconfirmed at best. So it is too when someone else has
+  // made the hook's channel (see KeySyncProtocol.h) first.
   //
-  // When the foreground window belongs to the calling thread, messages are
-  // pumped while waiting, since that thread is the one that must take the keys.
+  // When the target belongs to the calling thread, messages are pumped while
+  // waiting, since that thread is the one that must take the keys.
   //
-  // Returns false when SendInput refused the input (Shift, Ctrl and Alt are
-  // then sent up, so none is left held) or the confirmation timed out.
-  bool Send(const std::vector<KeyEvent>& events, bool wait);
+  // kNotSent also when SendInput refused the input; Shift, Ctrl and Alt are
+  // then sent up, so none is left held.
+  Result Send(const std::vector<KeyEvent>& events, bool wait, HWND target);
 
  private:
-  bool SendAll(const std::vector<KeyEvent>& events);
-  bool SendConfirmed(const std::vector<KeyEvent>& events, HWND target);
-  bool SendPaced(const std::vector<KeyEvent>& events, HWND target);
+  Result SendConfirmed(const std::vector<KeyEvent>& events, HWND target);
+  Result SendPaced(const std::vector<KeyEvent>& events, HWND target);
   HMODULE HookDll();
 
   std::wstring hook_dll_path_;

@@ -27,4 +27,12 @@ struct ModuleFreer {
 };
 using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
+struct WindowDestroyer {
+  void operator()(HWND window) const {
+    if (window != nullptr) DestroyWindow(window);
+  }
+};
+// A window of this thread; destroyed when it goes.
+using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
+
 }  // namespace tovik

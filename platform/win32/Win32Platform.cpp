@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/Files.h"
 #include "platform/SendKeys.h"
 #include "platform/win32/FormView.h"
 #include "platform/win32/InputBoxDialog.h"
@@ -59,12 +60,12 @@ std::string WithoutTrailingBackslash(std::string path) {
   return path;
 }
 
-// Clipboard access, retried while another program holds it open.
+// Clipboard access for `owner`, retried while another program holds it open.
 class ClipboardLock {
  public:
-  ClipboardLock() {
+  explicit ClipboardLock(HWND owner) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      if (OpenClipboard(nullptr)) {
+      if (OpenClipboard(owner)) {
         open_ = true;
         return;
       }
@@ -152,10 +153,126 @@ DWORD Attributes(const std::string& path) {
   return GetFileAttributesW(Widen(path).c_str());
 }
 
+// The folder of the program's own file, without a trailing backslash; ""
+// when it cannot be told.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int tries = 0; tries < 8; ++tries) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      const std::size_t slash = path.find_last_of(L"\\/");
+      return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    }
+    path.resize(path.size() * 2);
+  }
+  return {};
+}
+
+// The window that the program's dialogs belong to: this thread's active
+// window, else the topmost visible, enabled top-level window of this thread
+// (or the popup last active in it), else none. Windows that never take the
+// activation (the wait window) are passed over.
+HWND DialogOwner() {
+  const DWORD thread = GetCurrentThreadId();
+  const auto usable = [thread](HWND window) {
+    return window != nullptr && GetWindowThreadProcessId(window, nullptr) == thread &&
+           IsWindowVisible(window) && IsWindowEnabled(window) &&
+           (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
+  };
+  if (const HWND active = ::GetActiveWindow(); usable(active)) return active;
+  struct Search {
+    decltype(usable)& usable;
+    HWND found = nullptr;
+  } search{usable};
+  // EnumWindows goes from the top of the z-order down.
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        if (!s.usable(window)) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return nullptr;
+  const HWND popup = GetLastActivePopup(search.found);
+  return usable(popup) ? popup : search.found;
+}
+
+// Makes sure that a profile file about to be written keeps `text` (the
+// section, key and value of the write): a missing file is made as an empty
+// UTF-16 file, and an ANSI file whose code page lacks a character of the
+// text is rewritten in UTF-16 (through a temporary file moved over it).
+// False when the file had to be converted and could not be.
+bool PrepareProfileFile(const std::wstring& path, const std::string& text) {
+  static constexpr char kUtf16Bom[] = "\xFF\xFE";
+  static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // When this fails (no such folder), the profile write fails and says so.
+    UniqueHandle file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (file) WriteFile(file.get(), kUtf16Bom, 2, &written, nullptr);
+    return true;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the write fails by itself
+  if (Utf8ToAnsi(text)) return true;                       // any file keeps it
+  UniqueHandle file =
+      AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    return false;
+  }
+  file.reset();
+  if (bytes.rfind(kUtf16Bom, 0) == 0) return true;  // UTF-16 already
+  const std::wstring wide = bytes.rfind(kUtf8Bom, 0) == 0 ? Widen(std::string_view(bytes).substr(3))
+                                                          : Widen(AnsiToUtf8(bytes));
+  const std::wstring temporary = path + L".tovik-tmp";
+  UniqueHandle out = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string utf16(kUtf16Bom, 2);
+  utf16.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  DWORD written = 0;
+  const bool saved =
+      out &&
+      WriteFile(out.get(), utf16.data(), static_cast<DWORD>(utf16.size()), &written, nullptr) &&
+      written == utf16.size() && FlushFileBuffers(out.get()) && CloseHandle(out.release()) &&
+      MoveFileExW(temporary.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!saved) {
+    out.reset();
+    DeleteFileW(temporary.c_str());
+  }
+  return saved;
+}
+
 }  // namespace
 
-Win32Platform::Win32Platform() = default;
+Win32Platform::Win32Platform() {
+  // DLLs loaded by this process, and the DLLs that those need, come from the
+  // program's folder or the system folder only: a DLL planted in the current
+  // directory or on PATH is never loaded.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  SetDllDirectoryW(L"");
+}
+
 Win32Platform::~Win32Platform() = default;
+
+HWND Win32Platform::ClipboardWindow() {
+  if (!clipboard_window_) {
+    clipboard_window_.reset(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+  }
+  return clipboard_window_.get();
+}
 
 // --- Windows ---------------------------------------------------------------
 
@@ -216,7 +333,11 @@ bool Win32Platform::SendKeys(const std::string& keys, bool wait) {
   };
   const std::optional<std::vector<KeyEvent>> events = ParseSendKeys(keys, layout);
   if (!events) return false;
-  return key_sender_.Send(*events, wait);
+  // The keys are for the window in front now; the sender types nothing if
+  // another one has come in front by the time it sends. Keys that were sent
+  // count as delivered, also when the receiver is still busy with them when
+  // the wait's bound runs out.
+  return key_sender_.Send(*events, wait, GetForegroundWindow()) != KeySender::Result::kNotSent;
 }
 
 Size Win32Platform::ScreenSize() {
@@ -300,6 +421,7 @@ std::string Win32Platform::GetProfileString(const std::string& section, const st
 
 bool Win32Platform::WriteProfileString(const std::string& section, const std::string& key,
                                        const std::string& value, const std::string& file) {
+  if (!PrepareProfileFile(Widen(file), section + key + value)) return false;
   return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
                                     Widen(value).c_str(), Widen(file).c_str()) != 0;
 }
@@ -332,14 +454,19 @@ bool Win32Platform::AnotherInstanceRunning() {
 }
 
 bool Win32Platform::StartProgram(const std::string& command_line, ShowState state) {
-  std::wstring line = Widen(command_line);  // CreateProcessW may write into it
+  const std::optional<ProgramLaunch> launch =
+      ResolveProgram(command_line, {Narrow(ProgramFolder()), SystemDirectory()},
+                     [this](const std::string& path) { return FileExists(path); });
+  if (!launch) return false;
+  const std::wstring application = Widen(launch->application);
+  std::wstring line = Widen(launch->command_line);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(ShowCommand(state));
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
     return false;
   }
   CloseHandle(process.hThread);
@@ -363,7 +490,7 @@ void Win32Platform::SetMousePointer(MousePointer pointer) {
 // --- Clipboard -----------------------------------------------------------------
 
 std::optional<std::string> Win32Platform::GetClipboardText() {
-  ClipboardLock clipboard;
+  ClipboardLock clipboard(ClipboardWindow());
   if (!clipboard.open()) return std::nullopt;
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::string();  // no text on it
   const HANDLE data = GetClipboardData(CF_UNICODETEXT);
@@ -383,7 +510,7 @@ ClipboardRead Win32Platform::ReadClipboardForHistory(std::size_t max_chars) {
   static const UINT exclude_format =
       RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
   static const UINT history_format = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
-  ClipboardLock clipboard;
+  ClipboardLock clipboard(ClipboardWindow());
   if (!clipboard.open()) return {ClipboardStatus::kUnreadable, {}};
   if (exclude_format != 0 && IsClipboardFormatAvailable(exclude_format)) {
     return {ClipboardStatus::kPrivate, {}};
@@ -392,8 +519,7 @@ ClipboardRead Win32Platform::ReadClipboardForHistory(std::size_t max_chars) {
     // A DWORD 0 asks clipboard histories to leave the content out.
     if (const HANDLE flag = GetClipboardData(history_format)) {
       const auto* value = static_cast<const DWORD*>(GlobalLock(flag));
-      const bool excluded =
-          value != nullptr && GlobalSize(flag) >= sizeof(DWORD) && *value == 0;
+      const bool excluded = value != nullptr && GlobalSize(flag) >= sizeof(DWORD) && *value == 0;
       if (value != nullptr) GlobalUnlock(flag);
       if (excluded) return {ClipboardStatus::kPrivate, {}};
     }
@@ -433,7 +559,7 @@ bool Win32Platform::SetClipboardText(const std::string& text) {
     GlobalFree(block);
     return false;
   }
-  ClipboardLock clipboard;
+  ClipboardLock clipboard(ClipboardWindow());
   if (!clipboard.open() || !EmptyClipboard() ||
       SetClipboardData(CF_UNICODETEXT, block) == nullptr) {
     GlobalFree(block);  // still ours: the clipboard did not take it
@@ -445,7 +571,12 @@ bool Win32Platform::SetClipboardText(const std::string& text) {
 std::optional<std::intptr_t> Win32Platform::RegClipViewer(WindowHandle window, int mode) {
   if (!clip_hook_tried_) {
     clip_hook_tried_ = true;
-    clip_hook_dll_.reset(LoadLibraryW(L"BELVANE.DLL"));
+    const std::wstring folder = ProgramFolder();
+    if (!folder.empty()) {
+      clip_hook_dll_.reset(
+          LoadLibraryExW((folder + L"\\BELVANE.DLL").c_str(), nullptr,
+                         LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
+    }
     if (clip_hook_dll_) {
       reg_clip_viewer_ = reinterpret_cast<RegClipViewerProc>(
           reinterpret_cast<void*>(GetProcAddress(clip_hook_dll_.get(), "REGCLIPVIEWER")));
@@ -484,14 +615,14 @@ bool Win32Platform::EndDoc() {
 // --- Dialogs ---------------------------------------------------------------------
 
 int Win32Platform::MessageBox(const std::string& text, int style, const std::string& title) {
-  return MessageBoxW(::GetActiveWindow(), Widen(text).c_str(), Widen(title).c_str(),
+  return MessageBoxW(DialogOwner(), Widen(text).c_str(), Widen(title).c_str(),
                      static_cast<UINT>(style));
 }
 
 std::string Win32Platform::InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& default_text) {
   InputBoxDialog dialog(Widen(prompt), Widen(title), Widen(default_text));
-  const std::optional<std::wstring> typed = dialog.Run(::GetActiveWindow());
+  const std::optional<std::wstring> typed = dialog.Run(DialogOwner());
   return typed ? Narrow(*typed) : std::string();
 }
 
@@ -503,7 +634,7 @@ std::optional<std::string> Win32Platform::OpenFileDialog(const std::string& filt
   std::wstring file(32768, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = ::GetActiveWindow();
+  dialog.hwndOwner = DialogOwner();
   dialog.lpstrFilter = filter.empty() ? nullptr : filters.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();

@@ -20,6 +20,8 @@ namespace tovik {
 
 class Win32Platform final : public Platform {
  public:
+  // Restricts the DLL search of the whole process to the program's folder
+  // and the system folder (never the current directory or PATH).
   Win32Platform();
   ~Win32Platform() override;
   Win32Platform(const Win32Platform&) = delete;
@@ -44,6 +46,10 @@ class Win32Platform final : public Platform {
   std::unique_ptr<FormHost> CreateFormHost(Form& form) override;
   void DoEvents() override;
 
+  // A profile file that is written is kept in UTF-16 (a file that starts
+  // with a byte-order mark), where the profile functions keep every
+  // character: a new file is made so, and an ANSI file is converted once,
+  // when a text to be written does not fit its code page.
   std::string GetProfileString(const std::string& section, const std::string& key,
                                const std::string& default_value, const std::string& file,
                                int size = 255) override;
@@ -55,16 +61,22 @@ class Win32Platform final : public Platform {
   std::string UserDataDirectory() override;
   // A named mutex, made at the first call and kept for the life of the platform.
   bool AnotherInstanceRunning() override;
+  // The program is found as ResolveProgram (Files.h) says, with this
+  // program's folder and the system folder as the places for bare names, and
+  // started by its full file name, so Windows never guesses where a path
+  // with blanks ends or looks in the current directory.
   bool StartProgram(const std::string& command_line, ShowState state) override;
   void Beep() override;
   MousePointer GetMousePointer() override;
   void SetMousePointer(MousePointer pointer) override;
 
-  // The clipboard may be held open by another program for a moment, so
+  // The clipboard is opened with a message-only window of the platform as
+  // its owner. It may be held open by another program for a moment, so
   // opening it is retried for about 200 ms.
   std::optional<std::string> GetClipboardText() override;
   ClipboardRead ReadClipboardForHistory(std::size_t max_chars) override;
   bool SetClipboardText(const std::string& text) override;
+  // BELVANE.DLL is loaded by its full path in the program's own folder.
   std::optional<std::intptr_t> RegClipViewer(WindowHandle window, int mode) override;
 
   void PrintText(const std::string& text, bool end_line) override;
@@ -73,6 +85,10 @@ class Win32Platform final : public Platform {
   // nothing was printed since the last EndDoc.
   bool EndDoc() override;
 
+  // The message box, the input box and the open-file dialog are owned by
+  // this thread's active window, else by its topmost visible window (or the
+  // popup last active in it); without such a window they have no owner. They
+  // never take another program's window as owner.
   int MessageBox(const std::string& text, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& default_text) override;
@@ -81,8 +97,9 @@ class Win32Platform final : public Platform {
   DateTime Now() override;
   LocaleSeparators Separators() override;
 
-  // Files are read and written in the ANSI code page; characters that it
-  // lacks are written as "?".
+  // Files are read and written in the ANSI code page. A text holding a
+  // character that the code page lacks is not written at all (false, and the
+  // file is not touched), never written with replacements.
   bool FitsCodePage(const std::string& text) override;
   std::optional<std::string> ReadTextFile(const std::string& path) override;
   bool WriteTextFile(const std::string& path, const std::string& text) override;
@@ -110,6 +127,12 @@ class Win32Platform final : public Platform {
   UniqueModule clip_hook_dll_;
   RegClipViewerProc reg_clip_viewer_ = nullptr;
   bool clip_hook_tried_ = false;
+  // The window that opens the clipboard and owns the texts put there, made
+  // at the first use. Under Wine another program that reads or replaces such
+  // a text waits (up to 5 s) until this thread runs its messages.
+  HWND ClipboardWindow();
+
+  UniqueWindow clipboard_window_;
   std::unique_ptr<PrintJob> print_job_;
   bool print_failed_ = false;
   MousePointer pointer_ = MousePointer::kDefault;

@@ -64,6 +64,9 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
   const std::optional<std::wstring> wide = WidenStrict(utf8);
   if (!wide) return std::nullopt;
   if (wide->empty()) return std::string();
+  // With UTF-8 as the ANSI code page (a Windows option) every character fits;
+  // WideCharToMultiByte would refuse the flags below for it.
+  if (GetACP() == CP_UTF8) return std::string(utf8);
   if (wide->size() > INT_MAX) return std::nullopt;
   // No best fit: a full-width quote must not become a plain one, which would
   // change the structure of a line. A character the code page lacks makes

@@ -129,6 +129,42 @@ TEST_F(ClipHistoryTest, AClipboardThatCannotBeReadTakesTheFailurePath) {
   EXPECT_EQ(os.message_boxes()[0].text, "Selected text is too large for Clipboard.");
 }
 
+TEST_F(ClipHistoryTest, APrivateCopyAddsNothingAndShowsNothing) {
+  CopyElsewhere("before the secret");
+  os.SetPrivateClipboardByUser("hunter2 the password");
+  history.CaptureClipboard();
+
+  EXPECT_EQ(history.ClipTexts(), std::vector<std::string>{"before the secret"});
+  EXPECT_EQ(toolbar.clip_box.items(), std::vector<std::string>{"before the secret"});
+  EXPECT_EQ(toolbar.clip_box.text(), "before the secret");
+  EXPECT_EQ(viewer.clip_text(), "before the secret");
+  EXPECT_EQ(os.beep_count(), 0);
+  EXPECT_TRUE(os.message_boxes().empty());
+
+  // The next ordinary copy is captured as usual.
+  CopyElsewhere("after");
+  EXPECT_EQ(history.ClipTitles(), (std::vector<std::string>{"before the secret", "after"}));
+}
+
+TEST_F(ClipHistoryTest, AHugeTextIsRefusedLikeAnyTooLargeOne) {
+  // Far beyond the limit, and in characters of several bytes each.
+  std::string huge;
+  for (int i = 0; i < 200000; ++i) huge += "\xC3\xA9";
+  CopyElsewhere(huge);
+  EXPECT_EQ(history.ClipCount(), 0);
+  EXPECT_FALSE(viewer.loaded());
+  EXPECT_EQ(os.beep_count(), 2);
+  ASSERT_EQ(os.message_boxes().size(), 1u);
+  EXPECT_EQ(os.message_boxes()[0].text, "Selected text is too large for Clipboard.");
+
+  // The limit counts characters, not bytes.
+  std::string at_limit;
+  for (int i = 0; i < 24576; ++i) at_limit += "\xC3\xA9";
+  CopyElsewhere(at_limit);
+  EXPECT_EQ(history.ClipCount(), 1);
+  EXPECT_EQ(os.beep_count(), 2);
+}
+
 TEST_F(ClipHistoryTest, TabsAndLineEndsAreCaptured) {
   CopyElsewhere("\t\r\n\t");
   ASSERT_EQ(history.ClipCount(), 1);
@@ -172,7 +208,7 @@ TEST_F(ClipHistoryTest, PrintSendsTheWholeTextAsOneItem) {
   viewer.print_menu().Click();
   history.PrintCurrent();
   ASSERT_EQ(os.documents().size(), 2u);
-  EXPECT_EQ(os.documents()[0], (std::vector<std::string>{"line one\r\nline two"}));
+  EXPECT_EQ(os.documents()[0], (std::vector<std::string>{"line one", "line two"}));
   EXPECT_EQ(os.documents()[1], os.documents()[0]);
   EXPECT_TRUE(os.message_boxes().empty());
 }

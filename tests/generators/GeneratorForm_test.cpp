@@ -6,6 +6,7 @@
 
 #include "generators/EntryRules.h"
 #include "generators/MsgBxGen.h"
+#include "generators/RemHeader.h"
 #include "generators/Revision.h"
 #include "platform/SettingsFile.h"
 #include "tests/generators/GeneratorFixture.h"
@@ -117,6 +118,28 @@ TEST(ProgrammerBox, ReturnMovesToTheChangesWithoutACheck) {
   EXPECT_EQ(programmer.text(), kLongWord);
   EXPECT_TRUE(Get(form, "MessageEdit").HasFocus());
   EXPECT_TRUE(platform.message_boxes().empty());
+}
+
+// Esc in any box of a generator window is its Cancel: the window goes away
+// and nothing is copied or saved.
+TEST(GeneratorCancelKey, EscClosesEachGeneratorWindowWithoutSaving) {
+  FakePlatform platform;
+  SettingsFile settings{platform, "c:\\tovik\\Tovik.INI"};
+  MsgBxGen message_box_tool{platform};
+  RemHeader remark_tool{platform, settings};
+  Revision revision_tool{platform, settings};
+  Form* forms[] = {&message_box_tool, &remark_tool, &revision_tool};
+  for (Form* form : forms) {
+    form->Show();
+    Control& box = Get(*form, "MessageEdit");
+    box.SetFocus();
+    box.Type("typed");
+    EXPECT_TRUE(form->DefaultKey(&box, key::kEscape, 0)) << form->name();
+    EXPECT_FALSE(form->visible()) << form->name();
+  }
+  EXPECT_EQ(platform.clipboard(), std::nullopt);
+  EXPECT_FALSE(platform.FileExists("c:\\Revision.Hst") &&
+               !platform.FileBytes("c:\\Revision.Hst")->empty());
 }
 
 }  // namespace

@@ -68,8 +68,14 @@ TEST(SplitMessageLines, CutsAndBreaksMessages) {
       {"lines with breaks are never cut", a150 + "zz\r\nB",
        CrLfLines(
            {"TheMessage$ = \"" + a150 + "zz\" + CR$", "TheMessage$ = TheMessage$ + \"B\" + CR$"})},
-      {"quotation marks are not escaped", "Say \"hi\"",
-       CrLfLines({"TheMessage$ = \"Say \"hi\"\""})},
+      {"quotation marks are doubled", "Say \"hi\"",
+       CrLfLines({"TheMessage$ = \"Say \"\"hi\"\"\""})},
+      {"a quote at a 150-character cut is doubled in its own piece", a150.substr(1) + "\"\"",
+       CrLfLines({"TheMessage$ = \"" + a150.substr(1) + "\"\"\"",
+                  "TheMessage$ = TheMessage$ + \"\"\"\""})},
+      {"quotes beside line breaks", "\"A\"\r\n\"",
+       CrLfLines(
+           {"TheMessage$ = \"\"\"A\"\"\" + CR$", "TheMessage$ = TheMessage$ + \"\"\"\" + CR$"})},
       // A short rest that still holds a line break ends the generation as
       // the last line, its breaks written as CR$.
       {"line break only", "\r\n", CrLfLines({"TheMessage$ = \"\" + CR$ + \"\" + CR$"})},
@@ -125,10 +131,10 @@ TEST(GenerateMsgBoxCode, AnswerBlockFollowsTheCallInTheFunctionFormOnly) {
   }
 }
 
-TEST(GenerateMsgBoxCode, TitleIsCopiedUnchanged) {
+TEST(GenerateMsgBoxCode, QuotesInTheTitleAreDoubled) {
   const std::string code =
       GenerateMsgBoxCode("", "He said \"no\"", MsgBoxChoices{}, CodeType::kProcedure);
-  EXPECT_NE(code.find("\r\nTheTitle$ = \"He said \"no\"\"\r\n"), std::string::npos) << code;
+  EXPECT_NE(code.find("\r\nTheTitle$ = \"He said \"\"no\"\"\"\r\n"), std::string::npos) << code;
   EXPECT_NE(code.find("\r\nTheMessage$ = \"\"\r\n"), std::string::npos) << code;
 }
 

@@ -14,6 +14,11 @@ namespace {
 using testing::GoldenText;
 using testing::MessageTexts;
 
+// Label backgrounds as documented (0xBBGGRR): red 255, green 0, blue 0 for the marked
+// default button, the window's grey (192, 192, 192) for the others.
+constexpr int kRed = 0x0000FF;
+constexpr int kGrey = 0xC0C0C0;
+
 class MsgBxGenTest : public ::testing::Test {
  protected:
   MsgBxGenTest() {
@@ -48,9 +53,12 @@ TEST_F(MsgBxGenTest, LoadsCentredWithItsInitialChoices) {
   EXPECT_EQ(C("DefaultLabel(0)").text(), "1ST");
   EXPECT_EQ(C("DefaultLabel(256)").text(), "&2nd");
   EXPECT_EQ(C("DefaultLabel(512)").text(), "&3rd");
-  EXPECT_EQ(form_.LabelColour(0), 0x0000FF);
-  EXPECT_EQ(form_.LabelColour(256), 0xC0C0C0);
-  for (int icon : {0, 16, 32, 48, 64}) EXPECT_FALSE(form_.IconMarked(icon)) << icon;
+  EXPECT_EQ(C("DefaultLabel(0)").back_colour(), kRed);
+  EXPECT_EQ(C("DefaultLabel(256)").back_colour(), kGrey);
+  EXPECT_EQ(C("DefaultLabel(512)").back_colour(), kGrey);
+  for (int icon : {0, 16, 32, 48, 64}) {
+    EXPECT_FALSE(C("IconPic(" + std::to_string(icon) + ")").bordered()) << icon;
+  }
 }
 
 TEST_F(MsgBxGenTest, CopiesTheDocumentedExamples) {
@@ -84,12 +92,16 @@ TEST_F(MsgBxGenTest, MarksTheChosenDefaultButtonAndIcon) {
   EXPECT_EQ(C("DefaultLabel(0)").text(), "&1st");
   EXPECT_EQ(C("DefaultLabel(256)").text(), "&2nd");
   EXPECT_EQ(C("DefaultLabel(512)").text(), "3RD");
-  EXPECT_EQ(form_.LabelColour(512), 0x0000FF);
-  EXPECT_EQ(form_.LabelColour(0), 0xC0C0C0);
+  EXPECT_EQ(C("DefaultLabel(512)").back_colour(), kRed);
+  EXPECT_EQ(C("DefaultLabel(0)").back_colour(), kGrey);
+  EXPECT_EQ(C("DefaultLabel(256)").back_colour(), kGrey);
   C("IconPic(16)").Click();
+  EXPECT_TRUE(C("IconPic(16)").bordered());
   C("IconPic(64)").SetFocus();
-  EXPECT_TRUE(form_.IconMarked(64));
-  EXPECT_FALSE(form_.IconMarked(16));
+  // One border at a time: the box chosen last.
+  for (int icon : {0, 16, 32, 48, 64}) {
+    EXPECT_EQ(C("IconPic(" + std::to_string(icon) + ")").bordered(), icon == 64) << icon;
+  }
   EXPECT_EQ(form_.CurrentStyle(), 512 + 64);
 }
 

@@ -20,11 +20,14 @@ TEST(AppendRevisionEntry, BuildsTheDocumentedFile) {
             GoldenText("revision_one_entry.txt"));
 }
 
-TEST(AppendRevisionEntry, JoinsPiecesAsTheyAre) {
-  // A history without a last line end gets the date joined to its last line;
-  // an empty programmer leaves an empty second line.
-  EXPECT_EQ(AppendRevisionEntry("old", "d", "", "c"),
-            "oldd\r\n\r\n\r\nc\r\n--------------------------------\r\n");
+TEST(AppendRevisionEntry, StartsTheEntryOnALineOfItsOwn) {
+  // A hand-edited history may lack its last line end; an empty programmer
+  // leaves an empty second line.
+  const std::string entry = "d\r\n\r\n\r\nc\r\n--------------------------------\r\n";
+  EXPECT_EQ(AppendRevisionEntry("old", "d", "", "c"), "old\r\n" + entry);
+  EXPECT_EQ(AppendRevisionEntry("old\r\n", "d", "", "c"), "old\r\n" + entry);
+  EXPECT_EQ(AppendRevisionEntry("old\n", "d", "", "c"), "old\n" + entry);
+  EXPECT_EQ(AppendRevisionEntry("", "d", "", "c"), entry);
 }
 
 TEST(HistoryText, EndsEveryLineWithCrLf) {

@@ -119,6 +119,19 @@ TEST_F(RevisionTest, AFailedSettingsWriteIsReportedAndTheEntryStillSaved) {
   EXPECT_NE(History().find("Change\r\n"), std::string::npos);
 }
 
+TEST_F(RevisionTest, CharactersTheHistoryCannotHoldAreSavedAsQuestionMarksAndTold) {
+  form_.Show();
+  C("Text1").SetText("\xC5\x81ukasz");             // "Łukasz": not in the code page
+  C("MessageEdit").Type("Caf\xC3\xA9 fixed");        // "é" is
+  C("SSCommand3").Click();
+  EXPECT_NE(History().find("\r\n?ukasz\r\n\r\nCaf\xC3\xA9 fixed\r\n"), std::string::npos)
+      << History();
+  const std::vector<std::string> texts = MessageTexts(platform_);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("saved as \"?\""), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1], "Revision has been recorded.");
+}
+
 TEST_F(RevisionTest, AFailedWriteKeepsTheHistoryAndTheWindow) {
   const std::string before = GoldenText("revision_one_entry.txt");
   platform_.PutFile(kHistory, before);
@@ -209,6 +222,55 @@ TEST_F(RevisionTest, CancelAndCloseDiscardTheChanges) {
   form_.CloseRequested();
   EXPECT_FALSE(form_.loaded());
   EXPECT_EQ(History(), "kept\r\n");
+}
+
+// The window is modeless: Open Project can choose another project (and move
+// the current folder) while it is open. The history loaded for one project
+// is saved, copied and named for that project only.
+TEST_F(RevisionTest, TheHistoryFileIsFixedWhenTheWindowLoads) {
+  const std::string a_history = "c:\\a\\Revision.Hst";
+  const std::string b_history = "c:\\b\\Revision.Hst";
+  platform_.PutFile(a_history, "A's history\r\n");
+  platform_.PutFile(b_history, "B's history\r\n");
+  platform_.PutFile(kHistory, "start-up folder\r\n");
+  const struct {
+    const char* name;
+    bool by_folder;  // true: through SetHistoryFolder; false: the current folder
+  } cases[] = {{"the project's folder", true}, {"the current folder", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string project = "c:\\a\\A.MAK";
+    Revision form(platform_, settings_);
+    if (c.by_folder) form.SetHistoryFolder([&] { return Revision::FolderOf(project); });
+    platform_.SetCurrentDirectoryByTest("c:\\a");
+    form.Show();
+    EXPECT_EQ(form.history_path(), a_history);
+    EXPECT_EQ(testing::Get(form, "Text2").text(), "A's history\r\n");
+    project = "c:\\b\\B.MAK";  // Open Project chose B meanwhile
+    platform_.SetCurrentDirectoryByTest("c:\\b");
+    testing::Get(form, "SSCommand4").Click();
+    EXPECT_EQ(platform_.clipboard(), "' A's history\r\n");
+    testing::Get(form, "MessageEdit").Type("Fixed A");
+    testing::Get(form, "SSCommand3").Click();
+    EXPECT_FALSE(form.loaded());
+    EXPECT_NE(platform_.FileBytes(a_history)->find("Fixed A\r\n"), std::string::npos);
+    EXPECT_EQ(platform_.FileBytes(b_history), "B's history\r\n");
+    platform_.PutFile(a_history, "A's history\r\n");
+  }
+  EXPECT_EQ(platform_.FileBytes(kHistory), "start-up folder\r\n");
+}
+
+TEST_F(RevisionTest, BeforeAnyProjectTheHistoryLivesInTheStartUpFolder) {
+  platform_.PutFile(kHistory, "start-up folder\r\n");
+  Revision form(platform_, settings_);  // created at start-up, in c:\project
+  form.SetHistoryFolder([] { return std::string(); });
+  platform_.MakeDirectory("c:\\elsewhere");
+  platform_.SetCurrentDirectoryByTest("c:\\elsewhere");
+  form.Show();
+  EXPECT_EQ(form.history_path(), kHistory);
+  EXPECT_EQ(testing::Get(form, "Text2").text(), "start-up folder\r\n");
+  EXPECT_EQ(Revision::FolderOf("d:\\vb\\a.mak"), "d:\\vb");
+  EXPECT_EQ(Revision::FolderOf("a.mak"), "");
 }
 
 }  // namespace

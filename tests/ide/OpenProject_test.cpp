@@ -130,6 +130,25 @@ TEST_F(OpenProjectTest, KeysThatCannotBeDeliveredStopTheCommand) {
   OpenChosen("C:\\VB\\A.MAK");
   EXPECT_EQ(platform_.journal().back(), "SendKeys(%FOC:\\VB\\A.MAK\r, wait)");
   EXPECT_EQ(title_, "Tovik");
+  EXPECT_EQ(command_.project_path(), "");
+}
+
+TEST_F(OpenProjectTest, AnIdeThatStaysBehindGetsNoKeysAndTheProjectIsNotTaken) {
+  OpenChosen("C:\\VB\\A.MAK");
+  platform_.ClearJournal();
+  platform_.SetActiveWindowByUser(toolbar_);
+  platform_.SetActivationRefused(true);
+  OpenChosen("C:\\VB\\B.MAK");
+  const std::string activate = "SetActiveWindow(" + std::to_string(ide_) + ")";
+  const std::vector<std::string> expected = {
+      kFindIde, activate, "StopClock",
+      kDialog,  activate, "MessageBox(" + std::string(kIdeNotInFrontText) + ")",
+  };
+  EXPECT_EQ(platform_.journal(), expected);
+  EXPECT_EQ(platform_.keys_sent().size(), 1u) << "only the first project's keys";
+  EXPECT_EQ(command_.project_path(), "C:\\VB\\A.MAK");
+  EXPECT_EQ(command_.project_name(), "A.MAK");
+  EXPECT_EQ(title_, "Tovik   (A.MAK)");
 }
 
 TEST(ProjectFileName, ThePartAfterTheLastBackslash) {

@@ -169,6 +169,16 @@ TEST(FakePlatformPrinter, TabsPadAndDocumentsClose) {
   EXPECT_TRUE(platform.current_document().empty());
 }
 
+TEST(FakePlatformPrinter, LineBreaksEndLinesAndTabsGoToEveryEighthColumn) {
+  FakePlatform platform;
+  platform.PrintText("one\r\ntwo\rthree\nfour\r\n\r\na\tb\t\tc\n12345678\tx", true);
+  platform.PrintText("\xC3\xA9\tend", false);  // columns count characters, not bytes
+  EXPECT_EQ(
+      platform.current_document(),
+      (std::vector<std::string>{"one", "two", "three", "four", "", "a       b               c",
+                                "12345678        x", "\xC3\xA9       end"}));
+}
+
 TEST(FakePlatformDialogs, UnscriptedMessageBoxesAnswerTheirFirstButton) {
   FakePlatform platform;
   platform.AnswerMessageBox(answer::kNo);

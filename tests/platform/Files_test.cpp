@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/BusyPointer.h"
 #include "platform/fake/FakePlatform.h"
 
@@ -49,6 +52,77 @@ TEST(SaveFileWhole, AMissingFolderFails) {
   FakePlatform platform;
   EXPECT_FALSE(SaveFileWhole(platform, "c:\\none\\f.txt", "x"));
   EXPECT_FALSE(platform.DirectoryExists("c:\\none"));
+}
+
+// Files exist on a drive that ignores letter case; "cwd.exe" and the two
+// drive-relative names stand for files reachable only through the current
+// directory or drive.
+bool ExistsIgnoringCase(const std::string& path) {
+  static const char* const kFiles[] = {
+      "D:\\My Tools\\vb.exe",
+      "D:\\My.exe",
+      "C:\\Tovik\\LHA.EXE",
+      "C:\\Tovik\\both.exe",
+      "C:\\Tovik\\sub\\t.exe",
+      "C:\\Windows\\system32\\notepad.exe",
+      "C:\\Windows\\system32\\both.exe",
+      "\\\\srv\\share\\a.exe",
+      "cwd.exe",
+      "\\tools\\a.exe",
+      "D:a.exe",
+  };
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+  };
+  return std::any_of(std::begin(kFiles), std::end(kFiles),
+                     [&](const char* file) { return lower(file) == lower(path); });
+}
+
+TEST(ResolveProgram, FindsTheProgramWithoutSplittingAPathAtABlank) {
+  const std::vector<std::string> folders = {"C:\\Tovik", "C:\\Windows\\system32"};
+  const struct {
+    const char* line;
+    const char* application;  // nullptr: nothing may be started
+    const char* command_line;
+  } cases[] = {
+      // A path with a blank, as the "VB Path" setting holds it.
+      {"D:\\My Tools\\vb.exe", "D:\\My Tools\\vb.exe", "\"D:\\My Tools\\vb.exe\""},
+      {"  D:\\My Tools\\vb.exe\t", "D:\\My Tools\\vb.exe", "\"D:\\My Tools\\vb.exe\""},
+      {"\"D:\\My Tools\\vb.exe\" /run  x", "D:\\My Tools\\vb.exe",
+       "\"D:\\My Tools\\vb.exe\" /run  x"},
+      // Never the program at the blank ("D:\My.exe"), even when the named one is gone.
+      {"D:\\My Tools\\gone.exe", nullptr, nullptr},
+      {"D:\\My Tools\\vb.exe /run", nullptr, nullptr},
+      {"D:\\My", nullptr, nullptr},
+      // Bare names: the program's folder first, then the system folder.
+      {"NotePad.exe report.txt", "C:\\Windows\\system32\\NotePad.exe",
+       "\"C:\\Windows\\system32\\NotePad.exe\" report.txt"},
+      {"LHA a B:\\x.exe *.*", "C:\\Tovik\\LHA.exe", "\"C:\\Tovik\\LHA.exe\" a B:\\x.exe *.*"},
+      {"both.exe", "C:\\Tovik\\both.exe", "\"C:\\Tovik\\both.exe\""},
+      {"sub\\t.exe -q", "C:\\Tovik\\sub\\t.exe", "\"C:\\Tovik\\sub\\t.exe\" -q"},
+      {"\\\\srv\\share\\a.exe", "\\\\srv\\share\\a.exe", "\"\\\\srv\\share\\a.exe\""},
+      // Nothing through the current directory or drive.
+      {"cwd.exe", nullptr, nullptr},
+      {"\\tools\\a.exe", nullptr, nullptr},
+      {"D:a.exe", nullptr, nullptr},
+      // Malformed lines.
+      {"", nullptr, nullptr},
+      {"   ", nullptr, nullptr},
+      {"\"D:\\My Tools\\vb.exe", nullptr, nullptr},
+      {"\"D:\\My Tools\\vb.exe\"x", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<ProgramLaunch> launch = ResolveProgram(c.line, folders, ExistsIgnoringCase);
+    if (c.application == nullptr) {
+      EXPECT_FALSE(launch.has_value()) << c.line << " started " << launch->application;
+      continue;
+    }
+    ASSERT_TRUE(launch.has_value()) << c.line;
+    EXPECT_EQ(launch->application, c.application) << c.line;
+    EXPECT_EQ(launch->command_line, c.command_line) << c.line;
+  }
 }
 
 TEST(BusyPointer, RestoresThePointerOnEveryWayOut) {

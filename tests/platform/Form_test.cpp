@@ -159,5 +159,182 @@ TEST_F(FormTest, CentreUsesTheScreenAndTheFormsSize) {
   EXPECT_EQ(form_.place().top, 5000);
 }
 
+// A small dialog for the keyboard: a label naming a box, a box, two buttons.
+class KeyForm final : public Form {
+ public:
+  explicit KeyForm(Platform& platform) : Form(platform, "Keys") {
+    label = &Add("NameLabel", ControlKind::kLabel, {0, 0, 900, 300});
+    label->SetText("&Name");
+    name = &Add("Name", ControlKind::kTextBox, {1000, 0, 1500, 300});
+    notes = &Add("Notes", ControlKind::kTextBox, {0, 400, 2500, 900});
+    notes->SetMultiline(true);
+    save = &Add("Save", ControlKind::kButton, {0, 1400, 1000, 400});
+    save->SetText("&Save");
+    cancel = &Add("Cancel", ControlKind::kButton, {1200, 1400, 1000, 400});
+    cancel->SetText("Cancel");
+    Control* order[] = {name, notes, save, cancel};
+    for (int i = 0; i < 4; ++i) order[i]->SetTabIndex(i);
+    save->on_click = [this] { ++saves; };
+    cancel->on_click = [this] { ++cancels; };
+  }
+  void MarkCancel() { SetCancelControl(*cancel); }
+  Control* label;
+  Control* name;
+  Control* notes;
+  Control* save;
+  Control* cancel;
+  int saves = 0;
+  int cancels = 0;
+};
+
+class FormKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override { form_.Show(); }
+  FakePlatform fake_;
+  KeyForm form_{fake_};
+};
+
+TEST_F(FormKeysTest, TabAndShiftTabWalkTheTabOrderBothWays) {
+  ASSERT_TRUE(form_.name->HasFocus());
+  form_.name->TypeChar(key::kTab, shift::kShift);  // backwards from the first wraps to the last
+  EXPECT_TRUE(form_.cancel->HasFocus());
+  form_.cancel->TypeChar(key::kTab, shift::kShift);
+  EXPECT_TRUE(form_.save->HasFocus());
+  form_.save->SetEnabled(false);
+  form_.cancel->SetFocus();
+  form_.cancel->TypeChar(key::kTab, shift::kShift);  // skips the disabled button
+  EXPECT_TRUE(form_.notes->HasFocus());
+  form_.notes->TypeChar(key::kTab);  // a multi-line box takes Tab as text
+  EXPECT_EQ(form_.notes->text(), "\t");
+  EXPECT_TRUE(form_.notes->HasFocus());
+  form_.notes->SetReadOnly(true);
+  form_.notes->TypeChar(key::kTab);
+  EXPECT_TRUE(form_.cancel->HasFocus());
+  form_.cancel->TypeChar(key::kTab);
+  EXPECT_TRUE(form_.name->HasFocus());
+  EXPECT_EQ(form_.name->text(), "");
+}
+
+TEST_F(FormKeysTest, EnterPressesOnlyAFocusedButtonAndEscTheCancelControl) {
+  form_.name->Type("\r");
+  EXPECT_EQ(form_.saves, 0);
+  form_.save->SetFocus();
+  form_.save->TypeChar(key::kReturn);
+  EXPECT_EQ(form_.saves, 1);
+  form_.name->TypeChar(key::kEscape);  // no cancel control named yet
+  EXPECT_EQ(form_.cancels, 0);
+  form_.MarkCancel();
+  form_.name->TypeChar(key::kEscape);
+  form_.notes->TypeChar(key::kEscape);
+  EXPECT_TRUE(form_.DefaultKey(nullptr, key::kEscape, 0));  // typed on the window itself
+  EXPECT_EQ(form_.cancels, 3);
+  EXPECT_EQ(form_.notes->text(), "");
+}
+
+TEST_F(FormKeysTest, TheFormsOwnKeyRulesComeFirst) {
+  form_.MarkCancel();
+  form_.save->on_key_press = [](int& key_ascii) {
+    if (key_ascii == key::kReturn) key_ascii = 0;
+  };
+  form_.name->on_key_press = [](int& key_ascii) {
+    if (key_ascii == key::kTab || key_ascii == key::kEscape) key_ascii = 0;
+  };
+  form_.save->SetFocus();
+  form_.save->TypeChar(key::kReturn);
+  form_.name->SetFocus();
+  form_.name->TypeChar(key::kTab);
+  form_.name->TypeChar(key::kEscape);
+  EXPECT_EQ(form_.saves, 0);
+  EXPECT_EQ(form_.cancels, 0);
+  EXPECT_TRUE(form_.name->HasFocus());
+}
+
+TEST_F(FormKeysTest, AltWithAnUnderlinedLetterReachesItsControl) {
+  form_.notes->SetFocus();
+  EXPECT_TRUE(form_.AccessKey('N'));  // a label passes the focus on to the box after it
+  EXPECT_TRUE(form_.name->HasFocus());
+  EXPECT_TRUE(form_.AccessKey('s'));
+  EXPECT_EQ(form_.saves, 1);
+  EXPECT_TRUE(form_.save->HasFocus());
+  EXPECT_FALSE(form_.AccessKey('c'));  // "Cancel" marks no letter
+  form_.cancel->SetText("Can&&cel");   // "&&" is a plain "&"
+  EXPECT_FALSE(form_.AccessKey('c'));
+  form_.save->SetVisible(false);
+  EXPECT_FALSE(form_.AccessKey('s'));
+  EXPECT_EQ(form_.saves, 1);
+}
+
+TEST_F(FormTest, TypedCharactersAreCodePointsAndReachTheKeyRules) {
+  std::vector<int> seen;
+  form_.box->on_key_press = [&](int& key_ascii) {
+    seen.push_back(key_ascii);
+    if (key_ascii == 0xE9) key_ascii = 0xC9;  // é becomes É
+  };
+  form_.box->TypeChar(0xE9);
+  form_.box->TypeChar(0x1F600);
+  form_.box->Type("\xC3\xBC!");  // "ü!" as UTF-8
+  EXPECT_EQ(form_.box->text(), "\xC3\x89\xF0\x9F\x98\x80\xC3\xBC!");
+  EXPECT_EQ(seen, (std::vector<int>{0xE9, 0x1F600, 0xFC, '!'}));
+  form_.box->Type("\b\b");  // backspace takes whole characters
+  EXPECT_EQ(form_.box->text(), "\xC3\x89\xF0\x9F\x98\x80");
+  form_.box->TypeChar(0xD800);  // half a surrogate pair is no character
+  EXPECT_EQ(form_.box->text(), "\xC3\x89\xF0\x9F\x98\x80");
+}
+
+TEST_F(FormTest, ListEditsTellTheViewWhatChangedNotTheWholeList) {
+  using Kind = ItemEdit::Kind;
+  auto kinds_and_indexes = [](const std::vector<ItemEdit>& edits) {
+    std::vector<std::pair<Kind, int>> out;
+    for (const ItemEdit& e : edits) out.emplace_back(e.kind, e.index);
+    return out;
+  };
+  form_.list->AddItem("a");
+  form_.list->AddItem("b");
+  form_.list->RemoveItem(0);
+  form_.list->RemoveItem(7);  // no such item: nothing to tell
+  EXPECT_EQ(
+      kinds_and_indexes(form_.list->TakeItemEdits()),
+      (std::vector<std::pair<Kind, int>>{{Kind::kAdd, 0}, {Kind::kAdd, 1}, {Kind::kRemove, 0}}));
+  EXPECT_TRUE(form_.list->TakeItemEdits().empty());  // taken once
+  // Appending to a long list is one edit, however long the list.
+  for (int i = 0; i < 10000; ++i) {
+    form_.list->AddItem("x");
+    form_.list->TakeItemEdits();
+  }
+  form_.list->AddItem("last");
+  EXPECT_EQ(kinds_and_indexes(form_.list->TakeItemEdits()),
+            (std::vector<std::pair<Kind, int>>{{Kind::kAdd, 10001}}));
+  // Clear refills; so do more edits than are worth replaying; later edits are in the refill.
+  form_.list->AddItem("y");
+  form_.list->Clear();
+  form_.list->AddItem("z");
+  EXPECT_EQ(kinds_and_indexes(form_.list->TakeItemEdits()),
+            (std::vector<std::pair<Kind, int>>{{Kind::kRefill, 0}}));
+  for (int i = 0; i < 500; ++i) form_.list->AddItem("w");
+  EXPECT_EQ(kinds_and_indexes(form_.list->TakeItemEdits()),
+            (std::vector<std::pair<Kind, int>>{{Kind::kRefill, 0}}));
+  form_.list->Clear();
+  form_.list->Clear();  // an empty list has nothing to clear
+  EXPECT_EQ(form_.list->TakeItemEdits().size(), 1u);
+  EXPECT_TRUE(form_.list->TakeItemEdits().empty());
+}
+
+TEST_F(FormTest, TheFirstFormLoadedOwnsTheOthers) {
+  SampleForm later(fake_);
+  form_.Load();
+  later.Load();
+  EXPECT_EQ(form_.Owner(), nullptr);
+  EXPECT_EQ(later.Owner(), &form_);
+}
+
+TEST_F(FormTest, ShowingAVisibleWindowAgainIsToldToTheView) {
+  form_.Show();
+  const int shown = form_.show_count();
+  form_.Show();  // the view brings it forward (and restores it)
+  EXPECT_GT(form_.show_count(), shown);
+  EXPECT_TRUE(form_.visible());
+  EXPECT_FALSE(form_.shows_without_activation());
+}
+
 }  // namespace
 }  // namespace tovik

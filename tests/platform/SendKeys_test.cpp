@@ -7,8 +7,9 @@
 namespace tovik {
 namespace {
 
-// Renders events as "+Name" (down) and "-Name" (up), "U+00E9" style for
-// Unicode events, so expectations read like the keys a user would press.
+// Renders events as "+Name" (down) and "-Name" (up); Unicode events as "'a'"
+// for printable ASCII and "U+00E9" otherwise, so expectations read like the
+// keys a user would press.
 std::string Render(const std::vector<KeyEvent>& events) {
   static const std::map<std::uint16_t, std::string> kNames = {
       {vk::kShift, "Shift"}, {vk::kControl, "Ctrl"}, {vk::kMenu, "Alt"},    {vk::kReturn, "Enter"},
@@ -22,7 +23,11 @@ std::string Render(const std::vector<KeyEvent>& events) {
   for (const KeyEvent& event : events) {
     if (!out.empty()) out += ' ';
     out += event.down ? '+' : '-';
-    if (event.unicode) {
+    if (event.unicode && event.code >= 0x20 && event.code < 0x7F) {
+      out += '\'';
+      out += static_cast<char>(event.code);
+      out += '\'';
+    } else if (event.unicode) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "U+%04X", event.code);
       out += hex;
@@ -50,22 +55,23 @@ struct Case {
 
 TEST(SendKeysTest, ParsesTheNotationIntoKeyPresses) {
   const Case cases[] = {
-      // The IDE's menu commands: Alt held over one key only; a capital with Shift.
-      {"%FS", "+Alt +Shift +F -F -Shift -Alt +Shift +S -S -Shift"},
-      {"%Fv%RS",
-       "+Alt +Shift +F -F -Shift -Alt +V -V +Alt +Shift +R -R -Shift -Alt +Shift +S -S -Shift"},
-      {"%Fk", "+Alt +Shift +F -F -Shift -Alt +K -K"},
+      // The IDE's menu commands: Alt held over one key only, with Shift for a
+      // capital; the item's letter after it is literal text.
+      {"%FS", "+Alt +Shift +F -F -Shift -Alt +'S' -'S'"},
+      {"%Fv%RS", "+Alt +Shift +F -F -Shift -Alt +'v' -'v' +Alt +Shift +R -R -Shift -Alt +'S' -'S'"},
+      {"%Fk", "+Alt +Shift +F -F -Shift -Alt +'k' -'k'"},
       // A group holds its modifiers over every key; Shift is not pressed twice.
       {"+(ab)", "+Shift +A -A +B -B -Shift"},
-      {"+(aB)c", "+Shift +A -A +B -B -Shift +C -C"},
+      {"+(aB)c", "+Shift +A -A +B -B -Shift +'c' -'c'"},
       {"^+a", "+Ctrl +Shift +A -A -Shift -Ctrl"},
-      {"%(^a)b", "+Alt +Ctrl +A -A -Ctrl -Alt +B -B"},
+      {"%(^a)b", "+Alt +Ctrl +A -A -Ctrl -Alt +'b' -'b'"},
+      {"^{%}", "+Ctrl +Shift +5 -5 -Shift -Ctrl"},
       {"()", ""},
       // Enter in its three spellings; CR LF and a lone LF are one Enter each.
       {"~", "+Enter -Enter"},
       {"\r", "+Enter -Enter"},
       {"{ENTER}", "+Enter -Enter"},
-      {"a\r\nb\nc", "+A -A +Enter -Enter +B -B +Enter -Enter +C -C"},
+      {"a\r\nb\nc", "+'a' -'a' +Enter -Enter +'b' -'b' +Enter -Enter +'c' -'c'"},
       // Named keys are case-insensitive and may repeat.
       {"{Tab 3}", "+Tab -Tab +Tab -Tab +Tab -Tab"},
       {"+{TAB}", "+Shift +Tab -Tab -Shift"},
@@ -76,17 +82,18 @@ TEST(SendKeysTest, ParsesTheNotationIntoKeyPresses) {
       {"{F1}{f16}", "+F1 -F1 +F16 -F16"},
       {"{Left 0}", ""},
       // Braced single characters are literal, also with a count.
-      {"{%}", "+Shift +5 -5 -Shift"},
-      {"{~}", "+Shift +` -` -Shift"},
-      {"{{}{}}", "+Shift +[ -[ -Shift +Shift +] -] -Shift"},
-      {"{} 2}", "+Shift +] -] -Shift +Shift +] -] -Shift"},
-      {"{a 3}", "+A -A +A -A +A -A"},
-      {"{ }", "+Space -Space"},
-      // Brackets have no meaning of their own; Shift for shifted punctuation.
-      {"[]", "+[ -[ +] -]"},
-      {"c:\\x.", "+C -C +Shift +; -; -Shift +\\ -\\ +X -X +. -."},
-      {"\t", "+Tab -Tab"},
-      // No key on the layout: Unicode events, a surrogate pair above the BMP.
+      {"{%}", "+'%' -'%'"},
+      {"{~}", "+'~' -'~'"},
+      {"{{}{}}", "+'{' -'{' +'}' -'}'"},
+      {"{} 2}", "+'}' -'}' +'}' -'}'"},
+      {"{a 3}", "+'a' -'a' +'a' -'a' +'a' -'a'"},
+      {"{ }", "+' ' -' '"},
+      // Brackets have no meaning of their own; a path is literal text.
+      {"[]", "+'[' -'[' +']' -']'"},
+      {"c:\\X.", "+'c' -'c' +':' -':' +'\\' -'\\' +'X' -'X' +'.' -'.'"},
+      // Control characters with a key of their own are that key.
+      {"\t\b\x1b", "+Tab -Tab +BS -BS +Esc -Esc"},
+      // Characters outside ASCII, a surrogate pair above the BMP.
       {"\xC3\xA9", "+U+00E9 -U+00E9"},
       {"%\xC3\xA9", "+Alt +U+00E9 -U+00E9 -Alt"},
       {"\xF0\x9F\x98\x80", "+U+D83D -U+D83D +U+DE00 -U+DE00"},
@@ -153,7 +160,9 @@ std::string TypeOnUsKeyboard(const std::vector<KeyEvent>& events) {
         cp = 0x10000 + ((pending[0] - 0xD800) << 10) + (e.code - 0xDC00);
         pending.clear();
       }
-      if (cp < 0x800) {
+      if (cp < 0x80) {
+        typed += static_cast<char>(cp);
+      } else if (cp < 0x800) {
         typed += static_cast<char>(0xC0 | (cp >> 6));
         typed += static_cast<char>(0x80 | (cp & 0x3F));
       } else if (cp < 0x10000) {
@@ -201,16 +210,18 @@ TEST(SendKeysTest, EscapedTextIsTypedExactlyAsWritten) {
   EXPECT_NE(TypeOnUsKeyboard(*ParseSendKeys("50%+1")), "50%+1");
 }
 
-TEST(SendKeysTest, UsesTheGivenLayout) {
+TEST(SendKeysTest, UsesTheGivenLayoutForModifiedCharactersOnly) {
   // A layout where "a" needs Shift and "\xC3\xA9" (U+00E9) has a key of its own.
   const KeyLayout layout = [](char32_t c) -> std::optional<CharKey> {
     if (c == U'\u00E9') return CharKey{0xE9, false};
     if (c == 'a') return CharKey{'Q', true};
     return std::nullopt;
   };
-  const auto events = ParseSendKeys("a\xC3\xA9z", layout);
+  const auto events = ParseSendKeys("a\xC3\xA9z^a%\xC3\xA9^z", layout);
   ASSERT_TRUE(events.has_value());
-  EXPECT_EQ(Render(*events), "+Shift +Q -Q -Shift +vk233 -vk233 +U+007A -U+007A");
+  EXPECT_EQ(Render(*events),
+            "+'a' -'a' +U+00E9 -U+00E9 +'z' -'z' +Ctrl +Shift +Q -Q -Shift -Ctrl "
+            "+Alt +vk233 -vk233 -Alt +Ctrl +'z' -'z' -Ctrl");
 }
 
 }  // namespace

@@ -27,6 +27,22 @@ TEST_F(ConfigDialogTest, LogBoxTurnsTypedLettersIntoCapitalsButNotPastedOnes) {
   EXPECT_EQ(config().LogBox().text(), "c:\\logs\\work.log");
 }
 
+TEST_F(ConfigDialogTest, LogBoxCapitalisesLettersBeyondAscii) {
+  config().LogBox().SetText("");
+  config().LogBox().Type("d:\\caf\xC3\xA9 \xC3\xBF\xC3\xB7.log");  // "café ÿ÷"
+  EXPECT_EQ(config().LogBox().text(), "D:\\CAF\xC3\x89 \xC5\xB8\xC3\xB7.LOG");
+}
+
+TEST_F(ConfigDialogTest, EscCancelsFromAnyBoxAndKeepsWhatWasTyped) {
+  config().RateBox().SetFocus();
+  config().RateBox().Type("7.25");
+  EXPECT_TRUE(config().DefaultKey(&config().RateBox(), key::kEscape, 0));
+  EXPECT_FALSE(config().visible());
+  config().Show();
+  EXPECT_EQ(config().RateBox().text(), "4.507.25");
+  EXPECT_EQ(Setting("Billing Rate"), "<absent>");  // nothing was saved
+}
+
 TEST_F(ConfigDialogTest, OtherBoxesKeepTheLettersAsTyped) {
   config().ProgrammerBox().SetText("");
   config().ProgrammerBox().Type("ann");
@@ -34,6 +50,30 @@ TEST_F(ConfigDialogTest, OtherBoxesKeepTheLettersAsTyped) {
   config().PathBox().Type("c:\\vb");
   EXPECT_EQ(config().ProgrammerBox().text(), "ann");
   EXPECT_EQ(config().PathBox().text(), "c:\\vb");
+}
+
+// Nothing between the boxes and the settings file narrows the text: what is
+// typed comes back unchanged after a save and a restart.
+TEST_F(ConfigDialogTest, EveryCharacterSurvivesASaveAndARestart) {
+  const std::string programmer = "\xC5\x81ukasz \xE7\x8E\x8B";  // Łukasz 王
+  const std::string ide = "d:\\\xE5\xB7\xA5\xE5\x85\xB7\\vb.exe";
+  const std::string log = "d:\\\xC5\x81\xC3\xB3d\xC5\xBA\\t.log";
+  config().ProgrammerBox().SetText("");
+  config().ProgrammerBox().Type(programmer);
+  config().PathBox().SetText(ide);
+  config().LogBox().SetText(log);
+  config().SaveButton().Click();
+  ASSERT_TRUE(fake_.message_boxes().empty());
+  EXPECT_EQ(app_->settings().programmer_name, programmer);
+  EXPECT_EQ(app_->settings().log_file_path, log);
+  app_->Close();
+
+  App next(fake_, [] {});
+  ASSERT_TRUE(next.Start());
+  EXPECT_EQ(next.settings().programmer_name, programmer);
+  EXPECT_EQ(next.config().ProgrammerBox().text(), programmer);
+  EXPECT_EQ(next.settings().ide_path, ide);
+  EXPECT_EQ(next.config().LogBox().text(), log);
 }
 
 TEST_F(ConfigDialogTest, EnterMovesTheFocusDownTheBoxes) {
@@ -55,8 +95,8 @@ TEST_F(ConfigDialogTest, EnterMovesTheFocusDownTheBoxes) {
 }
 
 TEST_F(ConfigDialogTest, TabOrderFollowsTheDesign) {
-  const char* order[] = {"PathBox", "RateBox",     "Save",   "Cancel",       "SavePosition",
-                         "AlwaysOnTop", "LogBox", "ProgrammerBox", "PathBox"};
+  const char* order[] = {"PathBox",     "RateBox", "Save",          "Cancel", "SavePosition",
+                         "AlwaysOnTop", "LogBox",  "ProgrammerBox", "PathBox"};
   config().PathBox().SetFocus();
   for (int i = 1; i < 9; ++i) {
     config().FocusNext(config().focus());

@@ -74,10 +74,35 @@ TEST_F(ToolbarTest, ButtonsHaveTheirOwnPicturesAndThePauseButtonStartsDisabled) 
 TEST_F(ToolbarTest, HoverShowsEachStatusTextAndThePanelKeepsTheLastOne) {
   App& app = Start();
   MainToolbar& toolbar = app.toolbar();
-  for (int n = 1; n <= MainToolbar::kButtonCount; ++n) {
-    if (n == MainToolbar::kPauseButton) continue;
+  // The status texts as the users' documentation lists them, button by button (the
+  // pause button's follows the clock and is checked with the clock).
+  const char* const documented[] = {
+      "Open Project",
+      nullptr,
+      "Save And Run",
+      "Make Executable File",
+      "Save Project",
+      "Save File",
+      "Save File As",
+      "Save Project in Text Format",
+      "Add VBX File",
+      "Configure Tovik",
+      "Time Reports",
+      "Code Library",
+      "Back Up Project",
+      "Form Sizing Tool",
+      "Message Box Tool",
+      "Remark Header Tool",
+      "Revision History Tool",
+      "View Current Clipboard",
+      "Print the Current Clipboard Text",
+      "Exit",
+  };
+  ASSERT_EQ(MainToolbar::kButtonCount, 20);
+  for (int n = 1; n <= 20; ++n) {
+    if (documented[n - 1] == nullptr) continue;
     toolbar.Button(n).MouseMove();
-    EXPECT_EQ(toolbar.StatusPanel().text(), MainToolbar::Buttons()[n - 1].status_text);
+    EXPECT_EQ(toolbar.StatusPanel().text(), documented[n - 1]) << "button " << n;
   }
   toolbar.Button(6).MouseMove();
   EXPECT_EQ(toolbar.StatusPanel().text(), "Save File");
@@ -128,7 +153,8 @@ TEST_P(IdeCommandTest, ClickActivatesTheIdeAndTypesTheKeys) {
 
 TEST_P(IdeCommandTest, NotRunningOrRetitledIdeIsReportedAndNothingSent) {
   App& app = Start();
-  for (const char* title : {"", "Microsoft Visual Basic [run]", "Microsoft Visual Basic [design] "}) {
+  for (const char* title :
+       {"", "Microsoft Visual Basic [run]", "Microsoft Visual Basic [design] "}) {
     WindowHandle other = 0;
     if (*title) other = AddIde(title);
     fake_.SetActiveWindowByUser(app.toolbar().handle());

@@ -1,7 +1,10 @@
+#include "shell/Settings.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ShellFixture.h"
-#include "shell/Settings.h"
 
 namespace tovik::testing {
 namespace {
@@ -179,14 +182,64 @@ TEST_F(SettingsTest, SavePositionWritesWholeNumbersAndTheNextStartUsesThem) {
   EXPECT_EQ(next.toolbar().place().width, 7440);
 }
 
-TEST_F(SettingsTest, SavePositionConfirmsEvenAfterAFailedWrite) {
+TEST_F(SettingsTest, SavePositionConfirmsOnlyWhatWasSaved) {
   App& app = Start();
   fake_.SetProfileWritesFail(true);
   app.config().Show();
   app.config().SavePositionButton().Click();
-  ASSERT_EQ(fake_.message_boxes().size(), 4u);
-  EXPECT_EQ(fake_.message_boxes()[2].text, "Error updating INI file!");
-  EXPECT_EQ(fake_.message_boxes()[3].text, "Tovik's current screen position has been saved.");
+  ASSERT_EQ(fake_.message_boxes().size(), 3u) << "one error per key and no confirmation";
+  for (const auto& box : fake_.message_boxes()) EXPECT_EQ(box.text, "Error updating INI file!");
+  EXPECT_TRUE(app.config().visible());
+}
+
+TEST(PositionFromText, NumbersOutsideIntAreLimited) {
+  const struct {
+    const char* text;
+    int position;
+  } cases[] = {
+      {"1200", 1200},
+      {"1200.9", 1200},
+      {"-30", -30},
+      {"1e12", INT_MAX},
+      {"-1e12", INT_MIN},
+      {"1e-400", 0},
+      {"1e999", INT_MAX},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"2147483648", INT_MAX},
+      {"left", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PositionFromText(c.text), c.position) << c.text;
+}
+
+// The toolbar is 7440 x 705 twips; the fake's one monitor is 15360 x 11520.
+TEST_F(SettingsTest, ASavedPositionOnNoMonitorComesBackOnThePrimaryOne) {
+  const ScreenArea primary{0, 600, 15360, 10920};  // a taskbar at the top
+  const ScreenArea left_monitor{-19200, 0, 19200, 14400};
+  const struct {
+    const char* name;
+    std::string xpos, ypos;
+    std::vector<ScreenArea> monitors;
+    int left, top;
+  } cases[] = {
+      {"on the primary monitor", "1200", "3000", {primary, left_monitor}, 1200, 3000},
+      {"on the monitor left of it", "-9000", "200", {primary, left_monitor}, -9000, 200},
+      {"partly off the right edge", "14760", "3000", {primary}, 14760, 3000},
+      {"on the monitor that is gone", "-9000", "200", {primary}, 450, 1050},
+      {"millions of pixels off", "1e12", "1e12", {primary, left_monitor}, 450, 1050},
+      {"far above", "100", "-1e12", {primary}, 450, 1050},
+      {"under the taskbar only", "1200", "0", {primary}, 450, 1050},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fake;
+    fake.SetMonitorWorkAreas(c.monitors);
+    fake.PutFile(kSettingsPath, "[Settings]\r\nXpos=" + c.xpos + "\r\nYpos=" + c.ypos + "\r\n");
+    App app(fake, [] {});
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.toolbar().place().left, c.left);
+    EXPECT_EQ(app.toolbar().place().top, c.top);
+  }
 }
 
 TEST_F(SettingsTest, FileLivesInTheUserFolderAndAnOldCopyIsCarriedOver) {

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/fake/FakePlatform.h"
 #include "resources/ResourceIds.h"
+#include "timetrack/UnsavedEntriesWindow.h"
 
 namespace tovik {
 namespace {
@@ -229,6 +230,88 @@ TEST_F(ProjectClockTest, AfterABadLogPathThePauseButtonRecoversOnceFixed) {
   clock.TogglePause();
   EXPECT_EQ(LogLines(),
             std::vector<std::string>{"\"A.MAK\",\"03-14-1995\",\"09:10\",\"09:15\",\"00:05\""});
+}
+
+// Leaving the program with entries that could not be written: one more try,
+// then a window with the exact lines and the file they were meant for.
+constexpr const char* kFirst = "\"A.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n";
+
+struct ExitRig : ClockRig {
+  ExitRig() {
+    platform.on_run_modal = [this](Form& form) {
+      auto* window = dynamic_cast<UnsavedEntriesWindow*>(&form);
+      ASSERT_NE(window, nullptr) << form.name();
+      ++windows_shown;
+      shown_lines = window->Lines().text();
+      shown_note = window->Note().text();
+      EXPECT_TRUE(window->Lines().read_only());
+      EXPECT_TRUE(window->Lines().multiline());
+      EXPECT_TRUE(form.modal());
+      window->CloseButton().Click();
+      EXPECT_FALSE(form.visible());
+    };
+  }
+  int windows_shown = 0;
+  std::string shown_lines;
+  std::string shown_note;
+};
+
+class StopForExitTest : public testing::Test, public ExitRig {};
+
+TEST_F(StopForExitTest, APauseWhoseWriteFailedIsWrittenAtExit) {
+  clock.StartClock("A.MAK");
+  platform.FailNextWriteAfter(0);  // a full disk, freed afterwards
+  Pause();
+  ASSERT_EQ(platform.message_boxes().size(), 1u) << "the pause's write failed";
+  platform.AdvanceMinutes(30);
+  clock.StopClock();
+  EXPECT_EQ(platform.FileBytes(kLog), "") << "StopClock alone does nothing while paused";
+  clock.StopForExit();
+  EXPECT_EQ(platform.FileBytes(kLog), kFirst);
+  EXPECT_EQ(windows_shown, 0);
+  EXPECT_EQ(platform.message_boxes().size(), 1u);
+}
+
+TEST_F(StopForExitTest, LinesThatCannotBeWrittenAreShownWithTheFileName) {
+  const struct {
+    const char* name;
+    bool pause_first;
+    std::string lines;
+  } cases[] = {
+      {"paused", true, kFirst},
+      {"running", false,
+       std::string(kFirst) + "\"A.MAK\",\"03-14-1995\",\"09:40\",\"10:10\",\"00:30\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExitRig t;
+    t.platform.RefuseWrites(kLog);
+    t.clock.StartClock("A.MAK");
+    t.Pause();
+    t.platform.AdvanceMinutes(30);
+    if (!c.pause_first) {
+      t.clock.TogglePause();  // 09:40, the unwritten entry joins the table
+      t.platform.AdvanceMinutes(30);
+    }
+    t.clock.StopForExit();
+    EXPECT_EQ(t.windows_shown, 1);
+    EXPECT_EQ(t.shown_lines, c.lines);
+    EXPECT_NE(t.shown_note.find(kLog), std::string::npos) << t.shown_note;
+    EXPECT_EQ(t.platform.message_boxes().size(), 1u) << "only the pause's own message";
+    EXPECT_EQ(t.platform.FileBytes(kLog), "");
+    EXPECT_EQ(t.platform.forms().size(), 0u) << "the window is gone once closed";
+  }
+}
+
+TEST_F(StopForExitTest, WithEverythingWrittenItIsStopClock) {
+  clock.StopForExit();  // idle
+  EXPECT_EQ(platform.write_text_count(), 0);
+  clock.StartClock("A.MAK");
+  platform.AdvanceMinutes(10);
+  clock.StopForExit();
+  EXPECT_EQ(platform.FileBytes(kLog), kFirst);
+  EXPECT_EQ(windows_shown, 0);
+  EXPECT_TRUE(platform.message_boxes().empty());
 }
 
 }  // namespace

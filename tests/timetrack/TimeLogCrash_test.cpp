@@ -4,9 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
+#include <filesystem>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/fake/FakePlatform.h"
@@ -51,37 +50,77 @@ TEST(TimeLogCrash, AWriteStoppingAfterAnyByteKeepsTheOldLog) {
   }
 }
 
-// The same with a real process killed at random moments while it saves the log
-// over and over on the real file system: the file always holds one complete
-// version, never a part of one.
+// The same with a real process killed while it saves the log on the real file system:
+// the process stops itself at a chosen point of the save (before the temporary file,
+// at a chosen byte of its write, after the write, after the move) and is killed there.
+// The log then holds one complete version, never a part of one.
 TEST(TimeLogCrash, AKilledProcessLeavesOneCompleteVersion) {
+  using Step = FakePlatform::FileStep;
   FakePlatform platform;
-  const std::string first = SomeEntries(40000, "FIRST");
-  const std::string second = SomeEntries(50000, "SECOND");
+  const std::string first = SomeEntries(400, "FIRST");
+  const std::string second = SomeEntries(500, "SECOND");
   platform.PutFile(kLog, first);
-  std::mt19937 random(12345);
-  int killed_mid_write = 0;
-  for (int round = 0; round < 12; ++round) {
+  const std::string temporary = SaveTemporaryPath(kLog);
+  struct KillPoint {
+    const char* what;
+    Step step;
+    std::size_t byte;                      // for kWriteReached
+    std::optional<std::size_t> temporary;  // the temporary file's size when killed
+    bool moved;                            // whether the new version is in place
+  };
+  const KillPoint points[] = {
+      {"before the temporary file exists", Step::kWriteBegins, 0, std::nullopt, false},
+      {"after the first byte", Step::kWriteReached, 1, 1, false},
+      {"half-way through the write", Step::kWriteReached, second.size() / 2, second.size() / 2,
+       false},
+      {"one byte before the end", Step::kWriteReached, second.size() - 1, second.size() - 1, false},
+      {"after the write, before the move", Step::kWriteEnded, 0, second.size(), false},
+      {"after the move", Step::kReplaceEnded, 0, std::nullopt, true},
+  };
+  for (const KillPoint& point : points) {
+    SCOPED_TRACE(point.what);
+    platform.PutFile(kLog, first);
+    std::filesystem::remove(platform.HostPath(temporary));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) SaveFileWhole(platform, kLog, i % 2 ? first : second);
+      platform.SetFileStepHook(
+          [&](Step step, const std::string&) {
+            if (step == point.step) raise(SIGSTOP);
+          },
+          point.byte);
+      SaveFileWhole(platform, kLog, second);
+      _exit(3);  // the kill point was never reached
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
-    kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const std::optional<std::string> bytes = platform.FileBytes(kLog);
-    ASSERT_TRUE(bytes == first || bytes == second)
-        << "round " << round << ": " << (bytes ? bytes->size() : 0) << " bytes";
-    // A killed save leaves its temporary file behind, cut short; the next save overwrites it.
-    const auto temporary = platform.FileBytes(SaveTemporaryPath(kLog));
-    if (temporary && *temporary != first && *temporary != second) ++killed_mid_write;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    if (!WIFSTOPPED(status)) {
+      kill(child, SIGKILL);
+      FAIL() << "the save ended without reaching its kill point (status " << status << ")";
+    }
+    // Stopped exactly there: what the kill leaves is what is on disk now.
+    const auto temporary_bytes = platform.FileBytes(temporary);
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const auto log_bytes = platform.FileBytes(kLog);
+    EXPECT_TRUE(log_bytes == (point.moved ? second : first))
+        << (log_bytes ? log_bytes->size() : 0) << " bytes in the log";
+    EXPECT_TRUE(ReadTimeLog(platform, kLog).ok());
+    // The kill hit the write where it was meant to: the temporary file holds exactly the
+    // bytes written so far, a prefix of the new version.
+    if (point.temporary) {
+      ASSERT_TRUE(temporary_bytes.has_value());
+      EXPECT_TRUE(*temporary_bytes == second.substr(0, *point.temporary))
+          << temporary_bytes->size() << " bytes in the temporary file";
+    } else {
+      EXPECT_FALSE(temporary_bytes.has_value());
+    }
+    // A killed save leaves its temporary file behind; the next save overwrites it.
+    ASSERT_TRUE(SaveFileWhole(platform, kLog, first));
+    EXPECT_TRUE(platform.FileBytes(kLog) == first);
   }
-  // Proves the kills hit writes in progress, so the check above meant something.
-  EXPECT_GT(killed_mid_write, 0);
-  EXPECT_TRUE(ReadTimeLog(platform, kLog).ok());
 }
 
 }  // namespace

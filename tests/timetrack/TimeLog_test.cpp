@@ -121,18 +121,57 @@ TEST_F(TimeLogTest, NoCloseWritesBeforeAnOpen) {
   EXPECT_EQ(log_.current_entry(), 0u);
 }
 
-TEST_F(TimeLogTest, AChangedPathReceivesTheWholeTable) {
+// The log box turns typed letters into capitals, so the same file may come
+// back in another letter case; any other path is another log, whose own lines
+// must survive and which must not receive the old log's rows.
+TEST_F(TimeLogTest, AChangedPathAddsTheRunningEntryToTheLogThere) {
+  const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  const std::string other_text = "\"Z.MAK\",\"02-02-1995\",\"10:00\",\"10:30\",\"00:30\"\r\n";
+  const std::string entry = "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:15\",\"00:15\"\r\n";
+  const struct {
+    const char* name;
+    const char* new_path;
+    const char* existing;  // the new path's log before the close, nullptr: none
+    std::string expected;
+  } cases[] = {
+      {"another log", "d:\\logs\\work.log", other_text.c_str(), other_text + entry},
+      {"no log there yet", "d:\\logs\\work.log", nullptr, entry},
+      {"the same log in capitals", "C:\\TOVIK\\TOVIK.LOG", nullptr, old_text + entry},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    std::string path = kLog;
+    TimeLog log(
+        platform, [&] { return path; }, [] {});
+    platform.PutFile(kLog, old_text);
+    platform.MakeDirectory("d:\\logs");
+    if (c.existing != nullptr) platform.PutFile(c.new_path, c.existing);
+    platform.SetNow(1995, 3, 14, 9, 0);
+    ASSERT_TRUE(log.OpenEntry("B.MAK")) << c.name;
+    path = c.new_path;
+    platform.AdvanceMinutes(15);
+    EXPECT_TRUE(log.CloseEntry()) << c.name;
+    EXPECT_EQ(platform.FileBytes(c.new_path), c.expected) << c.name;
+    if (c.expected.find("A.MAK") == std::string::npos) {
+      EXPECT_EQ(platform.FileBytes(kLog), old_text) << c.name << ": the old log is left alone";
+    }
+    EXPECT_TRUE(platform.message_boxes().empty()) << c.name;
+  }
+}
+
+// Closing twice without an open (a cancelled Open Project) with the path
+// changed in between: the stretch goes on in the new log, nothing else moves.
+TEST_F(TimeLogTest, ASecondCloseAfterAPathChangeMovesOnlyTheCurrentEntry) {
   const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
   platform_.PutFile(kLog, old_text);
-  platform_.MakeDirectory("d:\\logs");
+  platform_.PutFile("d:\\work.log", "");
   platform_.SetNow(1995, 3, 14, 9, 0);
-  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
-  path_ = "d:\\logs\\work.log";
-  platform_.AdvanceMinutes(15);
+  Stretch("B.MAK", 10);
+  path_ = "d:\\work.log";
+  platform_.AdvanceMinutes(10);
   ASSERT_TRUE(log_.CloseEntry());
-  EXPECT_EQ(Bytes("d:\\logs\\work.log"),
-            old_text + "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:15\",\"00:15\"\r\n");
-  EXPECT_EQ(Bytes(), old_text) << "the old log is left alone";
+  EXPECT_EQ(Bytes(), old_text + "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n");
+  EXPECT_EQ(Bytes("d:\\work.log"), "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:20\",\"00:20\"\r\n");
 }
 
 TEST_F(TimeLogTest, AMissingFolderIsReportedAndNothingIsWritten) {
@@ -245,29 +284,145 @@ TEST_F(TimeLogTest, AFailedWriteIsReportedAndWrittenByALaterClose) {
   EXPECT_EQ(log_.entries()[1].end, "09:10") << "the entry stays in memory";
 }
 
-TEST(TimeLogWriteFailure, UnsavedEntriesSurviveAResume) {
-  FakePlatform platform;
-  std::string path = "c:\\ro\\tovik.log";
-  platform.PutFile(path, "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n");
-  platform.MakeDirectory("c:\\rw");
-  platform.RefuseWrites("c:\\ro");
-  TimeLog log(
-      platform, [&] { return path; }, [] {});
-  platform.SetNow(1995, 3, 14, 9, 0);
-  ASSERT_TRUE(log.OpenEntry("B.MAK"));
-  platform.AdvanceMinutes(10);
-  EXPECT_FALSE(log.CloseEntry());
-  EXPECT_TRUE(log.unsaved());
-  platform.AdvanceMinutes(5);
-  ASSERT_TRUE(log.OpenEntry("B.MAK"));
-  platform.AdvanceMinutes(20);
-  path = "c:\\rw\\tovik.log";  // the user points the log somewhere writable
-  ASSERT_TRUE(log.CloseEntry());
-  EXPECT_FALSE(log.unsaved());
-  EXPECT_EQ(platform.FileBytes(path),
-            "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n"
-            "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n"
-            "\"B.MAK\",\"03-14-1995\",\"09:15\",\"09:35\",\"00:20\"\r\n");
+// A name the log cannot hold as it is would either fail every write (a
+// character the code page lacks) or break the line's structure (a quote, a
+// line end): it is stored with "?" in place of each such character.
+TEST(StoredName, ReplacesWhatTheLogCannotHold) {
+  FakePlatform platform;  // the fake's code page is Windows-1252
+  const struct {
+    const char* name;
+    const char* project;
+    const char* stored;
+  } cases[] = {
+      {"plain", "LEDGER.MAK", "LEDGER.MAK"},
+      {"Latin-1 and Windows-1252 letters fit", "Caf\xC3\xA9 \xE2\x82\xAC.MAK",
+       "Caf\xC3\xA9 \xE2\x82\xAC.MAK"},
+      {"full-width quote",
+       "A\xEF\xBC\x82"
+       "B.MAK",
+       "A?B.MAK"},
+      {"plain quote", "A\"B.MAK", "A?B.MAK"},
+      {"line ends and tabs", "A\r\nB\t.MAK", "A??B?.MAK"},
+      {"a C1 control", "A\xC2\x85.MAK", "A?.MAK"},
+      {"outside the code page", "\xC5\x81ukasz \xE7\x8E\x8B.MAK", "?ukasz ?.MAK"},
+      {"a four-byte character", "\xF0\x9F\x98\x80.MAK", "?.MAK"},
+      {"a stray byte that is no UTF-8", "A\x80.MAK", "A?.MAK"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StoredName(platform, c.project), c.stored) << c.name;
+  }
+}
+
+TEST_F(TimeLogTest, ANameTheLogCannotHoldIsLoggedSafelyAndTheUserToldOnce) {
+  const std::string full_width =
+      "A\xEF\xBC\x82"
+      "B.MAK";
+  std::size_t told = 0;
+  for (const std::string& project : {full_width, std::string("Q\"1.MAK")}) {
+    SCOPED_TRACE(project);
+    Stretch(project, 5);
+    Stretch(project, 5);
+    ASSERT_EQ(platform_.message_boxes().size(), ++told) << "told once per name";
+    const std::string stored = StoredName(platform_, project);
+    const std::string& text = platform_.message_boxes().back().text;
+    EXPECT_NE(text.find(project), std::string::npos) << text;
+    EXPECT_NE(text.find("logged as \"" + stored + "\""), std::string::npos) << text;
+    EXPECT_EQ(platform_.message_boxes().back().title, "Tovik");
+    EXPECT_EQ(log_.entries().back().project, stored);
+  }
+  // The log still reads back, so the clock keeps recording.
+  const TimeLogContents contents = ReadTimeLog(platform_, kLog);
+  ASSERT_TRUE(contents.ok());
+  ASSERT_EQ(contents.entries.size(), 4u);
+  EXPECT_EQ(contents.entries[0].project, "A?B.MAK");
+  EXPECT_EQ(contents.entries[3].project, "Q?1.MAK");
+  EXPECT_TRUE(log_.OpenEntry("X.MAK"));
+}
+
+// A fixture whose first log refuses writes: the entries closed there stay
+// unwritten until the user points "Log File" somewhere else.
+class TimeLogWriteFailure : public testing::Test {
+ protected:
+  static constexpr const char* kReadOnly = "c:\\ro\\tovik.log";
+  static constexpr const char* kOther = "c:\\rw\\tovik.log";
+  static constexpr const char* kOldLine =
+      "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  static constexpr const char* kOtherLine =
+      "\"Z.MAK\",\"02-02-1995\",\"10:00\",\"10:30\",\"00:30\"\r\n";
+  static constexpr const char* kFirst =
+      "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n";
+  static constexpr const char* kSecond =
+      "\"B.MAK\",\"03-14-1995\",\"09:15\",\"09:35\",\"00:20\"\r\n";
+
+  TimeLogWriteFailure() {
+    platform_.PutFile(kReadOnly, kOldLine);
+    platform_.PutFile(kOther, kOtherLine);
+    platform_.RefuseWrites("c:\\ro");
+    platform_.SetNow(1995, 3, 14, 9, 0);
+  }
+  // The first stretch, 09:00 to 09:10, fails to be written.
+  void FailFirstStretch() {
+    ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+    platform_.AdvanceMinutes(10);
+    ASSERT_FALSE(log_.CloseEntry());
+    ASSERT_TRUE(log_.unsaved());
+    ASSERT_EQ(log_.UnsavedText(), kFirst);
+    platform_.AdvanceMinutes(5);
+  }
+
+  FakePlatform platform_;
+  std::string path_ = kReadOnly;
+  int settings_shown_ = 0;
+  TimeLog log_{platform_, [this] { return path_; }, [this] { ++settings_shown_; }};
+};
+
+TEST_F(TimeLogWriteFailure, UnsavedEntriesSurviveAResumeAndJoinTheLogTheUserChose) {
+  FailFirstStretch();
+  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+  platform_.AdvanceMinutes(20);
+  path_ = kOther;  // the user points the log somewhere writable
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_FALSE(log_.unsaved());
+  EXPECT_EQ(platform_.FileBytes(kOther), std::string(kOtherLine) + kFirst + kSecond);
+  EXPECT_EQ(platform_.FileBytes(kReadOnly), kOldLine);
+}
+
+TEST_F(TimeLogWriteFailure, TheNextOpenReadsTheLogAtTheNewPathAndAddsTheUnwrittenEntries) {
+  FailFirstStretch();
+  path_ = kOther;
+  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+  ASSERT_EQ(log_.current_entry(), 3u) << "the other log's row, the unwritten one, the new one";
+  EXPECT_EQ(log_.entries()[0].project, "Z.MAK");
+  EXPECT_EQ(log_.entries()[1].start, "09:00");
+  platform_.AdvanceMinutes(20);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(platform_.FileBytes(kOther), std::string(kOtherLine) + kFirst + kSecond);
+  EXPECT_EQ(platform_.FileBytes(kReadOnly), kOldLine);
+}
+
+TEST_F(TimeLogWriteFailure, ALogThatCannotBeReadAtTheNewPathLosesNothing) {
+  const std::string broken = "\"Z.MAK\",\"02-02-1995\"\r\n";
+  platform_.PutFile("c:\\bad\\tovik.log", broken);
+  FailFirstStretch();
+  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+  platform_.AdvanceMinutes(20);
+  path_ = "c:\\bad\\tovik.log";
+  EXPECT_FALSE(log_.CloseEntry());
+  ASSERT_EQ(platform_.message_boxes().size(), 2u);
+  EXPECT_EQ(platform_.message_boxes()[1].text, log_.ReadFailedText(path_));
+  EXPECT_EQ(platform_.FileBytes(path_), broken) << "a log that failed to read is not written";
+  EXPECT_EQ(log_.UnsavedText(), std::string(kFirst) + kSecond);
+
+  // An open there fails too and keeps them; the next good log receives them.
+  EXPECT_FALSE(log_.OpenEntry("B.MAK"));
+  EXPECT_EQ(settings_shown_, 1);
+  EXPECT_EQ(log_.UnsavedText(), std::string(kFirst) + kSecond);
+  path_ = kOther;
+  EXPECT_TRUE(log_.WriteUnsaved());
+  EXPECT_FALSE(log_.unsaved());
+  EXPECT_EQ(platform_.FileBytes(kOther), std::string(kOtherLine) + kFirst + kSecond);
+  EXPECT_EQ(platform_.FileBytes("c:\\bad\\tovik.log"), broken);
+  EXPECT_EQ(platform_.message_boxes().size(), 3u) << "WriteUnsaved itself tells nothing";
 }
 
 }  // namespace

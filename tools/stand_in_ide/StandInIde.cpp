@@ -1,6 +1,6 @@
 // standin_ide.exe: a stand-in for the Visual Basic design environment, for tests.
 //
-//   standin_ide [--title TEXT] [--log PATH]
+//   standin_ide [--title TEXT] [--log PATH] [--open-delay-ms MS] [--refuse-activation]
 //
 // A main window of class "wndclass_desked_gsk", titled "Microsoft Visual Basic
 // [design]" unless --title says otherwise, with the menu bar the program's
@@ -12,11 +12,20 @@
 // accepts it. Every key the thread takes from its queue, every menu command and
 // every accepted dialog text is appended to the log (default standin_ide.log
 // beside the program); StandInLog.h describes the lines.
+//
+// For tests of what the program does when the IDE misbehaves:
+//   --open-delay-ms MS    after Enter in the Open Project dialog, stays busy for
+//                         MS milliseconds (taking no messages, as while loading a
+//                         large project) before it logs the accepted text
+//   --refuse-activation   none of its windows ever becomes the active window
+//                         (a WH_CBT hook refuses every activation), so it cannot
+//                         be brought to the front
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -73,10 +82,21 @@ class LogFile {
   HANDLE file_;
 };
 
+struct Options {
+  std::wstring title = kDefaultTitle;
+  std::wstring log_path;
+  DWORD open_delay_ms = 0;
+  bool refuse_activation = false;
+};
+
 class StandInIde {
  public:
-  StandInIde(HINSTANCE instance, std::wstring title, const std::wstring& log_path)
-      : instance_(instance), title_(std::move(title)), log_(log_path) {}
+  StandInIde(HINSTANCE instance, const Options& options)
+      : instance_(instance),
+        title_(options.title),
+        log_(options.log_path),
+        open_delay_ms_(options.open_delay_ms),
+        refuse_activation_(options.refuse_activation) {}
 
   int Run();
   void LogMessage(const MSG& message);
@@ -91,8 +111,16 @@ class StandInIde {
   std::wstring title_;
   LogFile log_;
   HWND window_ = nullptr;
+  DWORD open_delay_ms_;
+  bool refuse_activation_;
   wchar_t pending_high_surrogate_ = 0;
 };
+
+// Refuses every activation of the thread's windows.
+LRESULT CALLBACK RefuseActivationHook(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE) return 1;
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
 
 // A WH_GETMESSAGE hook has no context of its own: it reaches the one stand-in
 // of this process through this pointer, set before the hook is installed.
@@ -205,6 +233,8 @@ void StandInIde::AskForFile(const wchar_t* title, const char* accepted_kind,
   const std::optional<std::wstring> text =
       tovik::InputBoxDialog(L"File &Name:", title, L"").Run(window_);
   if (text) {
+    // A large project loads while the IDE takes no input.
+    if (std::string(accepted_kind) == "open" && open_delay_ms_ > 0) Sleep(open_delay_ms_);
     log_.Write(std::string(accepted_kind) + " " + ToUtf8(*text));
   } else {
     log_.Write(std::string("cancel ") + dialog_name);
@@ -264,6 +294,10 @@ int StandInIde::Run() {
 
   hooked_ide = this;
   HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, GetMessageHook, nullptr, GetCurrentThreadId());
+  HHOOK refuse = refuse_activation_ ? SetWindowsHookExW(WH_CBT, RefuseActivationHook, nullptr,
+                                                        GetCurrentThreadId())
+                                    : nullptr;
+  if (refuse_activation_ && refuse == nullptr) return 1;
 
   window_ = CreateWindowExW(0, kWindowClass, title_.c_str(), WS_OVERLAPPEDWINDOW, 100, 100, 640,
                             420, nullptr, bar, instance_, this);
@@ -281,6 +315,7 @@ int StandInIde::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  if (refuse != nullptr) UnhookWindowsHookEx(refuse);
   if (hook != nullptr) UnhookWindowsHookEx(hook);
   hooked_ide = nullptr;
   return 0;
@@ -298,26 +333,34 @@ std::wstring DefaultLogPath() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  std::wstring title = kDefaultTitle;
-  std::wstring log_path = DefaultLogPath();
+  Options options;
+  options.log_path = DefaultLogPath();
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; arguments != nullptr && i < count; i += 2) {
+  bool valid = arguments != nullptr;
+  for (int i = 1; valid && i < count; ++i) {
     const std::wstring option = arguments[i];
-    if (i + 1 == count) {
-      LocalFree(arguments);
-      return 2;  // an option without its value
+    if (option == L"--refuse-activation") {
+      options.refuse_activation = true;
+      continue;
     }
+    if (i + 1 == count) {
+      valid = false;  // an option without its value
+      break;
+    }
+    const std::wstring value = arguments[++i];
     if (option == L"--title") {
-      title = arguments[i + 1];
+      options.title = value;
     } else if (option == L"--log") {
-      log_path = arguments[i + 1];
+      options.log_path = value;
+    } else if (option == L"--open-delay-ms") {
+      options.open_delay_ms = static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 10));
     } else {
-      LocalFree(arguments);
-      return 2;
+      valid = false;
     }
   }
   if (arguments != nullptr) LocalFree(arguments);
-  StandInIde ide(instance, title, log_path);
+  if (!valid) return 2;
+  StandInIde ide(instance, options);
   return ide.Run();
 }

@@ -1,15 +1,27 @@
 // What the sender of keys and TOVIKKEY.DLL agree on.
 //
 // The sender installs KeySyncHookProc as a WH_KEYBOARD hook on the thread of
-// the receiving window, creates the event named by KeySyncEventName(thread)
-// and sends its keys followed by VK_F24 down and up. When the receiving thread
-// takes the VK_F24 release from its queue, every key before it has been
-// processed; the hook swallows the key (down and up) and signals the event at
-// the release.
+// the receiving window and sends its keys followed by VK_F24 down and up.
+// When the receiving thread takes the VK_F24 release from its queue, every key
+// before it has been processed; the hook swallows the key (down and up) and
+// signals, at the release, the event that the sender waits on.
+//
+// That event has no name, so no other process can create it first, open it or
+// signal it: only the sender and the receiving process hold it. The sender
+// duplicates its handle into the receiving process with EVENT_MODIFY_STATE
+// access only, and tells the hook the duplicate's value through a small file
+// mapping named by KeySyncChannelName(receiving thread). The sender creates
+// that mapping anew for each send and uses the hook only when the name did
+// not exist yet; a mapping someone else made first is never written to or
+// trusted, and the keys are then sent without the hook, unconfirmed. What the
+// channel holds can only choose which of the receiver's handles the hook
+// signals, never end the sender's wait: the sender waits on its own unnamed
+// event. It closes the duplicate and the mapping once the wait is over.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <string>
 
@@ -19,10 +31,25 @@ constexpr const wchar_t* kDllName = L"TOVIKKEY.DLL";
 constexpr const char* kHookProcName = "KeySyncHookProc";
 constexpr WORD kSentinelKey = VK_F24;
 
-inline std::wstring KeySyncEventName(DWORD thread_id) {
+// What the channel holds.
+struct Channel {
+  static constexpr std::uint32_t kMagic = 0x4B564F54;  // "TOVK"
+  std::uint32_t magic;
+  std::uint32_t event_in_receiver;  // kernel handle values fit in 32 bits
+};
+
+inline std::wstring KeySyncChannelName(DWORD thread_id) {
   wchar_t name[64];
   std::swprintf(name, 64, L"Local\\TovikKeySync.%lu", static_cast<unsigned long>(thread_id));
   return name;
+}
+
+inline HANDLE HandleFromValue(std::uint32_t value) {
+  return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value));
+}
+
+inline std::uint32_t ValueOfHandle(HANDLE handle) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 }  // namespace tovik::keysync

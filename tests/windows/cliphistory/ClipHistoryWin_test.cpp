@@ -2,6 +2,7 @@
 // clipboard, texts put there and read back by another process (clip_peer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -55,16 +56,19 @@ class MessageBoxAnswerer {
     }
   }
   void Answer(HWND box) {
+    // A box already answered may still be closing: it is answered once.
+    if (std::find(answered_.begin(), answered_.end(), box) != answered_.end()) return;
+    answered_.push_back(box);
     wchar_t text[512] = {};
     HWND label = GetDlgItem(box, 0xFFFF);
     if (label != nullptr) SendMessageW(label, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
     texts_.push_back(text);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    Sleep(200);
   }
 
   std::atomic<bool> stop_{false};
   std::vector<std::wstring> texts_;
+  std::vector<HWND> answered_;
   std::thread thread_;
 };
 

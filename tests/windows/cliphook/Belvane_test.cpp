@@ -16,9 +16,8 @@ namespace {
 constexpr WPARAM kChangeKey = 127;
 constexpr UINT kPing = WM_APP + 1;
 constexpr LRESULT kPingAnswer = 42;
+constexpr UINT kFlush = WM_APP + 2;
 constexpr DWORD kArrivalTimeoutMs = 5000;
-// After the expected messages arrived, how long to keep listening for extra ones.
-constexpr DWORD kQuietMs = 300;
 
 std::wstring BinPath(const std::wstring& name) {
   wchar_t path[MAX_PATH];
@@ -44,10 +43,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
     DWORD slice = static_cast<DWORD>(end - now < 5 ? end - now : 5);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, QS_ALLINPUT);
   }
-}
-
-void PumpFor(DWORD ms) {
-  PumpUntil([] { return false; }, ms);
 }
 
 // Runs clip_peer with `arguments`, dispatching messages while it runs; its exit code.
@@ -135,6 +130,14 @@ class TestWindow {
     return found;
   }
   void Forget() { events_.clear(); }
+  // Posts a message to the window and dispatches everything until it arrives: by then
+  // everything sent to this thread before it, and everything posted before it, has been
+  // handled (sent messages come before posted ones, and posted ones in order).
+  bool Flush() {
+    flushed_ = false;
+    PostMessageW(window_, kFlush, 0, 0);
+    return PumpUntil([&] { return flushed_; }, kArrivalTimeoutMs);
+  }
 
   static LRESULT CALLBACK OwnProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
@@ -152,6 +155,9 @@ class TestWindow {
         break;
       case kPing:
         return kPingAnswer;
+      case kFlush:
+        self->flushed_ = true;
+        return 0;
     }
     if (self->joined_) {
       if (message == WM_DRAWCLIPBOARD) {
@@ -176,6 +182,7 @@ class TestWindow {
   HWND next_ = nullptr;
   bool joining_ = false;
   bool joined_ = false;
+  bool flushed_ = false;
   std::vector<Event> events_;
 };
 
@@ -192,7 +199,7 @@ class PeerViewer {
     startup.cb = sizeof startup;
     started_ = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                               nullptr, &startup, &process_) != FALSE;
-    EXPECT_TRUE(started_) << "cannot start clip_peer viewer";
+    EXPECT_TRUE(started_) << "cannot start clip_peer viewer: error " << GetLastError();
     EXPECT_TRUE(PumpUntil([&] { return Lines(L"ready") == 1; }, kArrivalTimeoutMs))
         << "clip_peer viewer did not join the chain";
   }
@@ -302,12 +309,19 @@ class BelvaneTest : public testing::Test {
     return result;
   }
 
-  // Another process changes the clipboard; waits until `arrived` holds, then a while
-  // longer so that duplicates would show.
+  // Another process changes the clipboard; waits until `arrived` holds.
   void ChangeClipboard(const std::wstring& text, const std::function<bool()>& arrived) {
     ASSERT_EQ(RunClipPeer(L"set \"" + text + L"\""), 0u);
     EXPECT_TRUE(PumpUntil(arrived, kArrivalTimeoutMs)) << "the change did not arrive";
-    PumpFor(kQuietMs);
+  }
+
+  // One more change, a marker: once clip_peer has made it, its notice is queued for this
+  // thread behind anything still to come for earlier changes, and once a message posted
+  // after it is dispatched, all of that has been handled. Counts taken then are final for
+  // the earlier changes; each window's count includes the marker's notice.
+  void ChangeMarker() {
+    ASSERT_EQ(RunClipPeer(L"set \"marker\""), 0u);
+    ASSERT_TRUE(NewWindow().Flush()) << "a posted message did not come back";
   }
 
   static LONG_PTR OwnProcedure() { return reinterpret_cast<LONG_PTR>(&TestWindow::OwnProcedure); }
@@ -362,8 +376,14 @@ TEST_F(BelvaneTest, ChangeReachesRegisteredWindowOnceThenTheViewersAfterIt) {
     EXPECT_EQ(target.ChangeKeys(), change);
     EXPECT_EQ(after.Count(WM_DRAWCLIPBOARD), change);
     EXPECT_EQ(before.Count(WM_DRAWCLIPBOARD), change);
-    EXPECT_EQ(peer.Lines(L"draw"), change);
   }
+  // Two changes and the marker, each once everywhere.
+  ChangeMarker();
+  EXPECT_EQ(target.ChangeKeys(), 3);
+  EXPECT_EQ(after.Count(WM_DRAWCLIPBOARD), 3);
+  EXPECT_EQ(before.Count(WM_DRAWCLIPBOARD), 3);
+  EXPECT_TRUE(PumpUntil([&] { return peer.Lines(L"draw") >= 3; }, kArrivalTimeoutMs));
+  EXPECT_EQ(peer.Lines(L"draw"), 3);
   EXPECT_EQ(target.Count(WM_DRAWCLIPBOARD), 0) << "CC keeps the chain message to itself";
   for (const Event& key : target.Events(WM_KEYDOWN)) EXPECT_EQ(key.lparam, 0);
 
@@ -398,8 +418,9 @@ TEST_F(BelvaneLeavingTest, NextViewerLeavingIsReplacedByTheOneAfterIt) {
   EXPECT_EQ(last_->Count(WM_CHANGECBCHAIN), 0) << "nothing is passed on";
 
   ChangeClipboard(L"after leaving", [&] { return last_->Count(WM_DRAWCLIPBOARD) == 1; });
-  EXPECT_EQ(target_->ChangeKeys(), 1);
-  EXPECT_EQ(last_->Count(WM_DRAWCLIPBOARD), 1);
+  ChangeMarker();
+  EXPECT_EQ(target_->ChangeKeys(), 2);
+  EXPECT_EQ(last_->Count(WM_DRAWCLIPBOARD), 2);
   EXPECT_EQ(next_->Count(WM_DRAWCLIPBOARD), 0);
 }
 
@@ -413,8 +434,9 @@ TEST_F(BelvaneLeavingTest, OtherWindowLeavingIsPassedOnUnchanged) {
   EXPECT_EQ(reinterpret_cast<HWND>(notices[0].lparam), follower);
 
   ChangeClipboard(L"after another left", [&] { return next_->Count(WM_DRAWCLIPBOARD) == 1; });
-  EXPECT_EQ(target_->ChangeKeys(), 1);
-  EXPECT_EQ(next_->Count(WM_DRAWCLIPBOARD), 1);
+  ChangeMarker();
+  EXPECT_EQ(target_->ChangeKeys(), 2);
+  EXPECT_EQ(next_->Count(WM_DRAWCLIPBOARD), 2);
   EXPECT_EQ(last_->Count(WM_DRAWCLIPBOARD), 0);
 }
 
@@ -423,8 +445,9 @@ TEST_F(BelvaneTest, LoneViewerGetsOneKeyPerChange) {
   for (int change = 1; change <= 2; ++change) {
     ChangeClipboard(L"alone " + std::to_wstring(change),
                     [&] { return target.ChangeKeys() == change; });
-    EXPECT_EQ(target.ChangeKeys(), change);
   }
+  ChangeMarker();
+  EXPECT_EQ(target.ChangeKeys(), 3);
 }
 
 TEST_F(BelvaneTest, WindowRegisteredTwiceNeverGetsAForwardedMessage) {
@@ -437,7 +460,8 @@ TEST_F(BelvaneTest, WindowRegisteredTwiceNeverGetsAForwardedMessage) {
   before.Forget();
 
   ChangeClipboard(L"twice", [&] { return target.ChangeKeys() >= 1; });
-  EXPECT_EQ(target.ChangeKeys(), 1);
+  ChangeMarker();
+  EXPECT_EQ(target.ChangeKeys(), 2);
   EXPECT_EQ(target.Count(WM_DRAWCLIPBOARD), 0);
   EXPECT_EQ(before.Count(WM_DRAWCLIPBOARD), 0) << "the chain now ends at the window";
   // Messages other than the chain's still reach the window's own procedure.
@@ -457,7 +481,8 @@ TEST_F(BelvaneTest, ModeOneReturnsLastResultAndChangesNothingElse) {
 
   EXPECT_EQ(ProcedureOf(target), CcAddress());
   ChangeClipboard(L"mode one", [&] { return before.Count(WM_DRAWCLIPBOARD) == 1; });
-  EXPECT_EQ(target.ChangeKeys(), 1);
+  ChangeMarker();
+  EXPECT_EQ(target.ChangeKeys(), 2);
   EXPECT_EQ(RegClipViewer(target.hwnd(), 1), 0) << "CC answers the change notice with 0";
 }
 
@@ -469,6 +494,8 @@ TEST_F(BelvaneTest, AfterUnregisteringOwnProcedureGetsMessagesAndNoMoreKeys) {
   EXPECT_EQ(GetClipboardViewer(), before.hwnd());
 
   ChangeClipboard(L"gone", [&] { return before.Count(WM_DRAWCLIPBOARD) == 1; });
+  ChangeMarker();
+  EXPECT_EQ(before.Count(WM_DRAWCLIPBOARD), 2);
   EXPECT_EQ(target.ChangeKeys(), 0);
   EXPECT_EQ(target.Count(WM_DRAWCLIPBOARD), 0);
   EXPECT_EQ(SendMessageW(target.hwnd(), kPing, 0, 0), kPingAnswer);

@@ -70,6 +70,7 @@ class StandInIde {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
+      ADD_FAILURE() << wine::Win32Failure("cannot start standin_ide.exe", GetLastError());
       return;
     }
     process_.reset(process.hProcess);

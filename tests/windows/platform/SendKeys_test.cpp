@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/keysync/KeySyncProtocol.h"
 #include "tests/windows/platform/PlatformTestSupport.h"
+#include "tests/windows/support/StandIn.h"
 
 namespace tovik {
 namespace {
@@ -153,7 +157,7 @@ TEST(FindWindowTest, MatchesClassAndTitleExactly) {
 namespace tovik {
 namespace {
 
-TEST(KeySenderFallbackTest, WithoutTheHookKeysAreSentAtTheReceiversPace) {
+TEST(KeySenderFallbackTest, WithoutTheHookKeysStillArriveUnconfirmed) {
   test::StandInIde ide;
   ASSERT_NE(ide.window(), 0u);
   Win32Platform platform;
@@ -162,8 +166,136 @@ TEST(KeySenderFallbackTest, WithoutTheHookKeysAreSentAtTheReceiversPace) {
   const std::string text = "Paced: no hook, no menus 1-2-3.";
   const auto events = ParseSendKeys(text);
   ASSERT_TRUE(events.has_value());
-  ASSERT_TRUE(sender.Send(*events, /*wait=*/true));
-  EXPECT_EQ(standin::TypedText(ide.Events()), text);
+  // Sent, but without the hook nothing confirms that the receiver has them.
+  ASSERT_EQ(sender.Send(*events, /*wait=*/true, reinterpret_cast<HWND>(ide.window())),
+            KeySender::Result::kUnconfirmed);
+  EXPECT_TRUE(test::WaitFor([&] { return standin::TypedText(ide.Events()) == text; }))
+      << standin::TypedText(ide.Events());
+}
+
+}  // namespace
+}  // namespace tovik
+
+namespace tovik {
+namespace {
+
+// A window of this thread that records what is typed into it.
+class OwnEdit {
+ public:
+  OwnEdit()
+      : edit_(CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 300, 80,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+  ~OwnEdit() { DestroyWindow(edit_); }
+  OwnEdit(const OwnEdit&) = delete;
+  OwnEdit& operator=(const OwnEdit&) = delete;
+  HWND hwnd() const { return edit_; }
+  std::wstring Text() const {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    wchar_t text[64] = {};
+    GetWindowTextW(edit_, text, 64);
+    return text;
+  }
+
+ private:
+  HWND edit_;
+};
+
+TEST(KeySenderTargetTest, NothingIsTypedWhileAnotherWindowIsInFront) {
+  test::StandInIde ide;
+  ASSERT_NE(ide.window(), 0u);
+  const HWND target = reinterpret_cast<HWND>(ide.window());
+  OwnEdit other;
+  Win32Platform platform;
+  platform.SetActiveWindow(reinterpret_cast<WindowHandle>(other.hwnd()));
+  SetFocus(other.hwnd());
+  ASSERT_EQ(GetForegroundWindow(), other.hwnd());
+  const auto events = ParseSendKeys("%FOabc~");
+  ASSERT_TRUE(events.has_value());
+
+  struct Case {
+    const char* what;
+    const wchar_t* hook_dll;  // empty: TOVIKKEY.DLL
+    bool wait;
+  };
+  const Case cases[] = {
+      {"confirmed through the hook", L"", true},
+      {"paced, without the hook", L"Z:\\no\\such\\hook.dll", true},
+      {"without waiting", L"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeySender sender{std::wstring(c.hook_dll)};
+    EXPECT_EQ(sender.Send(*events, c.wait, target), KeySender::Result::kNotSent);
+  }
+  // Had anything been typed, the window in front would have it by now, or
+  // the stand-in would have logged it on taking it from its queue.
+  EXPECT_EQ(other.Text(), L"");
+  const auto typed = ide.Events();
+  EXPECT_TRUE(standin::OfKind(typed, "down").empty() && standin::OfKind(typed, "char").empty());
+}
+
+// Another process that knows the receiving thread tries to make a send look
+// finished: it makes the object the send would use under a predictable name
+// first and signals it. Whenever the sender says the keys were processed,
+// the receiver must really have processed them.
+TEST(KeySenderTargetTest, AnotherProcessCannotMakeASendLookFinished) {
+  enum class Squat { kNothing, kSignalledEvent, kChannel };
+  const std::pair<const char*, Squat> cases[] = {
+      {"nothing made first", Squat::kNothing},
+      {"an event made first and kept signalled", Squat::kSignalledEvent},
+      {"the hook's channel made first", Squat::kChannel},
+  };
+  const std::string path = "C:\\slow\\big project.mak";
+  const auto events = ParseSendKeys("%FO" + EscapeSendKeys(path) + "~");
+  ASSERT_TRUE(events.has_value());
+  for (const auto& [what, squat] : cases) {
+    SCOPED_TRACE(what);
+    // It stays busy after the Enter for longer than the sender waits.
+    wine::StandIn ide(wine::StandIn::kDesignTitle, L"--open-delay-ms 8000");
+    ASSERT_NE(ide.window(), nullptr);
+    const std::wstring name =
+        keysync::KeySyncChannelName(GetWindowThreadProcessId(ide.window(), nullptr));
+    UniqueHandle squatted;
+    std::atomic<bool> stop{false};
+    std::thread signaller;
+    if (squat == Squat::kSignalledEvent) {
+      squatted.reset(CreateEventW(nullptr, TRUE, TRUE, name.c_str()));
+      ASSERT_TRUE(squatted);
+      signaller = std::thread([&] {
+        while (!stop) {
+          SetEvent(squatted.get());
+          Sleep(1);
+        }
+      });
+    } else if (squat == Squat::kChannel) {
+      squatted.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(keysync::Channel), name.c_str()));
+      ASSERT_TRUE(squatted);
+    }
+    Win32Platform platform;
+    platform.SetActiveWindow(reinterpret_cast<WindowHandle>(ide.window()));
+    ASSERT_EQ(GetForegroundWindow(), ide.window());
+
+    KeySender sender;
+    const KeySender::Result result = sender.Send(*events, /*wait=*/true, ide.window());
+    const std::vector<std::string> opened_at_return = ide.Values("open");
+    stop = true;
+    if (signaller.joinable()) signaller.join();
+
+    EXPECT_NE(result, KeySender::Result::kNotSent);
+    if (result == KeySender::Result::kSent) {
+      EXPECT_EQ(opened_at_return, std::vector<std::string>{path})
+          << "the send said the keys were processed before the receiver had them";
+    }
+    // The keys did arrive, exactly.
+    EXPECT_TRUE(
+        wine::WaitFor([&] { return !ide.Values("open").empty(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(ide.Values("open"), std::vector<std::string>{path}) << ide.Raw();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -41,8 +42,13 @@ TEST_F(Win32PlatformTest, ProfileStringsKeepToTheBufferSizeAndDefault) {
   EXPECT_EQ(platform_.GetProfileString("Settings", "Missing", "fallback", ini), "fallback");
   EXPECT_EQ(platform_.GetProfileString("Settings", "Name", "d", Path("none.ini")), "d");
   EXPECT_EQ(platform_.GetProfileString("Settings", "Name", "d", ini, 0), "");
-  // The file is the INI text the program's older copies wrote.
-  EXPECT_NE(ReadBytes(folder_ / "Tovik.INI").find("[Settings]\r\n"), std::string::npos);
+  // A new file is INI text in UTF-16, with CR LF line ends.
+  const std::string bytes = ReadBytes(folder_ / "Tovik.INI");
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                          (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(L"[Settings]\r\n"), std::wstring::npos);
 }
 
 TEST_F(Win32PlatformTest, ProfileWriteToAnUnwritablePlaceFails) {
@@ -58,9 +64,9 @@ TEST_F(Win32PlatformTest, TextFilesAreAnsiOnDisk) {
   ASSERT_TRUE(platform_.WriteTextFile(path, text));
   EXPECT_EQ(ReadBytes(folder_ / "log.txt"), "\"caf\xE9\",\"12:00\"\r\nline 2\r\n");
   EXPECT_EQ(platform_.ReadTextFile(path), text);
-  // Rewriting truncates; a character the code page lacks becomes "?".
-  ASSERT_TRUE(platform_.WriteTextFile(path, "\xE2\x9C\x93"));
-  EXPECT_EQ(ReadBytes(folder_ / "log.txt"), "?");
+  // Rewriting truncates.
+  ASSERT_TRUE(platform_.WriteTextFile(path, "line 3"));
+  EXPECT_EQ(ReadBytes(folder_ / "log.txt"), "line 3");
   WriteBytes(folder_ / "old.txt", "\xE9t\xE9");
   EXPECT_EQ(platform_.ReadTextFile(Path("old.txt")), "\xC3\xA9t\xC3\xA9");
 }
@@ -122,17 +128,35 @@ TEST_F(Win32PlatformTest, SystemFoldersHaveNoTrailingBackslash) {
   }
 }
 
+// Runs clip_peer while this thread lets its messages run: the platform's
+// window owns the clipboard, and under Wine another program's read or write
+// waits until the owner's thread has answered.
+test::RunResult RunPeer(Win32Platform& platform, const std::wstring& arguments) {
+  std::atomic<bool> done{false};
+  test::RunResult result;
+  std::thread peer([&] {
+    result = test::RunAndCapture(L"clip_peer.exe", arguments);
+    done = true;
+  });
+  while (!done) {
+    platform.DoEvents();
+    Sleep(1);
+  }
+  peer.join();
+  return result;
+}
+
 TEST(ClipboardTest, TextCrossesToAndFromAnotherProcess) {
   Win32Platform platform;
   const std::string text =
       "Ren\xC3\xA9"
       "e \xE2\x9C\x93 {x}\r\nline 2";
   ASSERT_TRUE(platform.SetClipboardText(text));
-  const test::RunResult got = test::RunAndCapture(L"clip_peer.exe", L"get");
+  const test::RunResult got = RunPeer(platform, L"get");
   EXPECT_EQ(got.exit_code, 0u);
   EXPECT_EQ(got.output, text);
 
-  ASSERT_EQ(test::RunAndCapture(L"clip_peer.exe", L"set \"from the peer\"").exit_code, 0u);
+  ASSERT_EQ(RunPeer(platform, L"set \"from the peer\"").exit_code, 0u);
   EXPECT_EQ(platform.GetClipboardText(), "from the peer");
 }
 

@@ -71,7 +71,7 @@ TEST_F(ToolbarWineTest, EachIdeButtonMakesTheIdeLogExactlyItsKeys) {
   for (const Case& c : cases) {
     StandIn ide;
     ASSERT_NE(ide.window(), nullptr);
-    tovik.ClickButton(c.button);
+    ASSERT_TRUE(tovik.ClickButton(c.button));
     ASSERT_TRUE(WaitFor([&] { return ide.Values("command").size() >= c.commands.size(); }))
         << "button " << c.button << " got: " << Keys(ide);
     EXPECT_EQ(Keys(ide), c.keys) << "button " << c.button << "\n" << ide.Raw();
@@ -85,7 +85,7 @@ TEST_F(ToolbarWineTest, EachIdeButtonMakesTheIdeLogExactlyItsKeys) {
 TEST_F(ToolbarWineTest, WithoutTheIdeTheButtonsReportItAndSendNothing) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  tovik.ClickButton(6);
+  ASSERT_TRUE(tovik.ClickButton(6));
   auto box = WaitForMessageBox(tovik.process().id());
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->text, L"Visual Basic is not running");
@@ -95,7 +95,7 @@ TEST_F(ToolbarWineTest, WithoutTheIdeTheButtonsReportItAndSendNothing) {
 
   StandIn retitled("Microsoft Visual Basic [run]");
   ASSERT_NE(retitled.window(), nullptr);
-  tovik.ClickButton(3);
+  ASSERT_TRUE(tovik.ClickButton(3));
   box = WaitForMessageBox(tovik.process().id());
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->text, L"Visual Basic is not running");
@@ -128,7 +128,7 @@ TEST_F(ToolbarWineTest, StartUpStartsTheIdeFromItsPath) {
   ASSERT_TRUE(WaitFor(
       [] { return GetForegroundWindow() == FindWindowW(L"wndclass_desked_gsk", nullptr); }));
   // Leave through "Close Tovik AND Visual Basic": the IDE gets its exit keys.
-  tovik.ClickButton(20);
+  ASSERT_TRUE(tovik.ClickButton(20));
   HWND exit_dialog = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     for (HWND w : tovik.Windows(L"Tovik")) {
@@ -136,7 +136,7 @@ TEST_F(ToolbarWineTest, StartUpStartsTheIdeFromItsPath) {
     }
     return exit_dialog != nullptr;
   }));
-  ClickAt(GetDlgItem(exit_dialog, kCloseBothId));
+  ASSERT_TRUE(ClickOn(GetDlgItem(exit_dialog, kCloseBothId)));
   EXPECT_TRUE(tovik.process().Wait().has_value());
   const bool ide_gone =
       WaitFor([] { return FindWindowW(L"wndclass_desked_gsk", nullptr) == nullptr; });
@@ -151,7 +151,7 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
   {
     Tovik tovik;
     ASSERT_NE(tovik.toolbar(), nullptr);
-    tovik.ClickButton(10);
+    ASSERT_TRUE(tovik.ClickButton(10));
     HWND config = nullptr;
     ASSERT_TRUE(WaitFor([&] {
       for (HWND w : tovik.Windows(L"Tovik")) {
@@ -168,7 +168,7 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
     // Typed into the real log box, the letters arrive as capitals.
     HWND log_box = GetDlgItem(config, kLogBoxId);
     SendMessageW(log_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    ClickAt(log_box);
+    ASSERT_TRUE(ClickOn(log_box));
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == config; }));
     for (wchar_t ch : std::wstring(L"d:\\work\\hours.log")) {
       INPUT in[2] = {};
@@ -181,9 +181,9 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
     ASSERT_TRUE(WaitFor([&] { return WindowTextOf(log_box) == L"D:\\WORK\\HOURS.LOG"; }))
         << Narrow(WindowTextOf(log_box));
     HWND on_top = GetDlgItem(config, kAlwaysOnTopId);
-    ClickAt(on_top);  // untick
+    ASSERT_TRUE(ClickOn(on_top));  // untick
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(on_top, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
-    ClickAt(GetDlgItem(config, kSaveId));
+    ASSERT_TRUE(ClickOn(GetDlgItem(config, kSaveId)));
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
     EXPECT_FALSE(IsTopmost(tovik.toolbar()));
   }
@@ -198,7 +198,7 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
   Tovik next;
   ASSERT_NE(next.toolbar(), nullptr);
   EXPECT_FALSE(IsTopmost(next.toolbar()));
-  next.ClickButton(10);
+  ASSERT_TRUE(next.ClickButton(10));
   HWND config = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     for (HWND w : next.Windows(L"Tovik")) {
@@ -216,9 +216,9 @@ TEST_F(ToolbarWineTest, RightPressShowsHelpWithoutRunningTheCommand) {
   StandIn ide;
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  HoverOver(tovik.Button(6));
-  ASSERT_TRUE(WaitFor([&] { return WindowTextOf(tovik.Control(121)) == L"Save File"; }));
-  tovik.ClickButton(6, /*right=*/true);
+  ASSERT_TRUE(HoverUntil(tovik.Button(6),
+                         [&] { return WindowTextOf(tovik.Control(121)) == L"Save File"; }));
+  ASSERT_TRUE(tovik.ClickButton(6, /*right=*/true));
   auto box = WaitForMessageBox(tovik.process().id());
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->text, L"Use this button to Save a File.");
@@ -226,9 +226,10 @@ TEST_F(ToolbarWineTest, RightPressShowsHelpWithoutRunningTheCommand) {
   box->Press();
   ASSERT_TRUE(WaitFor([&] { return !FindMessageBox(tovik.process().id()); }));
   EXPECT_EQ(Keys(ide), "");
-  // The panel keeps the last text once the pointer moves onto the clip box.
-  HoverOver(tovik.Control(120));
-  EXPECT_EQ(WindowTextOf(tovik.Control(121)), L"Save File");
+  // That the panel keeps "Save File" when the pointer then moves onto the clip box is
+  // checked on the model (ToolbarTest.HoverShowsEachStatusTextAndThePanelKeepsTheLastOne):
+  // from here nothing shows whether the clip box's mouse moves reached the model at all,
+  // so a check here would pass whatever the program did.
 }
 
 }  // namespace

@@ -14,10 +14,13 @@ class StandIn {
  public:
   static constexpr const char* kDesignTitle = "Microsoft Visual Basic [design]";
 
-  explicit StandIn(const std::string& title = kDesignTitle) : title_(Widen(title)) {
+  // `options`: more of the stand-in's command-line options, such as
+  // L"--open-delay-ms 10000" or L"--refuse-activation" (see StandInIde.cpp).
+  explicit StandIn(const std::string& title = kDesignTitle, const std::wstring& options = L"")
+      : title_(Widen(title)) {
     log_ = NewTempFolder(L"ide") + L"\\ide.log";
     process_ = Process(BinDirectory() + L"\\standin_ide.exe",
-                       L"--log \"" + log_ + L"\" --title \"" + title_ + L"\"");
+                       L"--log \"" + log_ + L"\" --title \"" + title_ + L"\" " + options);
     WaitFor([&] { return FindWindowW(L"wndclass_desked_gsk", title_.c_str()) != nullptr; });
     window_ = FindWindowW(L"wndclass_desked_gsk", title_.c_str());
   }

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace tovik::wine {
@@ -42,6 +43,11 @@ std::wstring NewTempFolder(const std::wstring& name) {
                                 std::to_wstring(GetCurrentProcessId()) + L"-" +
                                 std::to_wstring(++counter);
     if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) {
+      ADD_FAILURE() << Win32Failure("cannot create " + Narrow(folder), error);
+      return folder;
+    }
   }
 }
 
@@ -61,9 +67,15 @@ std::string ReadFileBytes(const std::wstring& path) {
 
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << Win32Failure("cannot create " + Narrow(path), GetLastError());
+    return;
+  }
   DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+      written != bytes.size()) {
+    ADD_FAILURE() << Win32Failure("cannot write " + Narrow(path), GetLastError());
+  }
   CloseHandle(file);
 }
 
@@ -85,6 +97,7 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments,
   const std::wstring folder = working_directory.empty() ? BinDirectory() : working_directory;
   if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.c_str(), &startup, &info_)) {
+    start_error_ = GetLastError();
     info_ = {};
     return;
   }
@@ -113,6 +126,11 @@ bool Process::running() const {
   return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+bool Process::WaitIdle(std::chrono::milliseconds timeout) const {
+  return info_.hProcess &&
+         WaitForInputIdle(info_.hProcess, static_cast<DWORD>(timeout.count())) == 0;
+}
+
 std::optional<DWORD> Process::Wait(std::chrono::milliseconds timeout) {
   if (!info_.hProcess) return std::nullopt;
   if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
@@ -134,32 +152,82 @@ void Process::Kill() {
   info_ = {};
 }
 
-RunResult RunAndCapture(const std::wstring& exe, const std::wstring& arguments) {
+std::string Win32Failure(const std::string& what, DWORD error) {
+  wchar_t* text = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = text ? Narrow(text) : "";
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+    message.pop_back();
+  }
+  return what + ": error " + std::to_string(error) + " (" + message + ")";
+}
+
+RunResult RunAndCapture(const std::wstring& exe, const std::wstring& arguments,
+                        std::chrono::milliseconds timeout) {
   RunResult result;
+  const auto failed = [&](const std::string& what) {
+    result.error = GetLastError();
+    result.failure = Win32Failure(what, result.error);
+  };
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return result;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
+    failed("CreatePipe");
+    return result;
+  }
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  // The child's other standard handles: the null device, so that nothing of this
+  // process's (which may be closed or not inheritable) is handed on.
+  HANDLE null_device =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
   std::wstring command = L"\"" + exe + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = write_end;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdError = null_device != INVALID_HANDLE_VALUE ? null_device : write_end;
+  startup.hStdInput = null_device != INVALID_HANDLE_VALUE ? null_device : nullptr;
   PROCESS_INFORMATION process{};
   const bool started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                                       nullptr, nullptr, &startup, &process);
+  if (!started) failed("CreateProcess " + Narrow(exe));
   CloseHandle(write_end);
+  if (null_device != INVALID_HANDLE_VALUE) CloseHandle(null_device);
   if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-      result.output.append(buffer, got);
+    // Reads what is there without blocking, so that a program that never ends cannot
+    // hold the test past its time.
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    bool ended = false;
+    for (;;) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr)) break;  // closed
+      if (available > 0) {
+        std::string buffer(available, '\0');
+        DWORD got = 0;
+        if (!ReadFile(read_end, buffer.data(), available, &got, nullptr)) break;
+        result.output.append(buffer.data(), got);
+        continue;
+      }
+      if (ended) break;
+      if (std::chrono::steady_clock::now() > end) break;
+      // Once it has ended, one more look collects what it wrote last.
+      ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
     }
-    WaitForSingleObject(process.hProcess, 20000);
-    GetExitCodeProcess(process.hProcess, &result.exit_code);
+    // The pipe closes when the program ends (or closes its output): give it the rest.
+    const DWORD grace = std::chrono::steady_clock::now() > end ? 0 : 5000;
+    if (WaitForSingleObject(process.hProcess, grace) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(process.hProcess, &result.exit_code);
+    } else {
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 5000);
+      result.failure =
+          Narrow(exe) + " did not end within " + std::to_string(timeout.count()) + " ms";
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -235,17 +303,21 @@ namespace {
 // Mouse input at the centre of the window, in SendInput's absolute units.
 // Every event carries the place: under Wine a press without one now and then
 // lands where the pointer was before the move.
-INPUT MouseAt(HWND hwnd, DWORD flags) {
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  const int x = (r.left + r.right) / 2;
-  const int y = (r.top + r.bottom) / 2;
+INPUT MouseAtPoint(POINT point, DWORD flags) {
+  const int x = point.x;
+  const int y = point.y;
   INPUT input = {};
   input.type = INPUT_MOUSE;
   input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
   input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
   input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   return input;
+}
+
+INPUT MouseAt(HWND hwnd, DWORD flags) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return MouseAtPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, flags);
 }
 
 }  // namespace
@@ -259,12 +331,21 @@ void ClickAt(HWND hwnd, bool right) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
+void ClickAtPoint(POINT point, bool right) {
+  INPUT inputs[3] = {
+      MouseAtPoint(point, 0),
+      MouseAtPoint(point, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+      MouseAtPoint(point, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP),
+  };
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
 void HoverOver(HWND hwnd) {
   INPUT move = MouseAt(hwnd, 0);
   SendInput(1, &move, sizeof(INPUT));
 }
 
-::testing::AssertionResult ClickOn(HWND hwnd, bool right) {
+::testing::AssertionResult HoverOn(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
   const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -275,28 +356,98 @@ void HoverOver(HWND hwnd) {
   };
   if (!WaitFor([&] { return IsWindowVisible(hwnd) && WindowFromPoint(centre) == hwnd; },
                std::chrono::seconds(5))) {
-    return ::testing::AssertionFailure() << "control " << GetDlgCtrlID(hwnd) << " is not seen";
+    return ::testing::AssertionFailure()
+           << "control " << GetDlgCtrlID(hwnd) << " is not seen: " << PointerReport(hwnd);
   }
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(GetAncestor(hwnd, GA_ROOT), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
   HoverOver(hwnd);
+  // Pointer events of earlier input may still come in after the move (under Wine the X
+  // server reports its warps late) and put the pointer back: move it again then.
   auto since = std::chrono::steady_clock::now();
+  auto moved = since;
   const bool settled = WaitFor(
       [&] {
         const auto now = std::chrono::steady_clock::now();
-        if (!pointer_at_centre()) since = now;
+        if (!pointer_at_centre()) {
+          since = now;
+          if (now - moved > std::chrono::milliseconds(200)) {
+            HoverOver(hwnd);
+            moved = now;
+          }
+        }
         return now - since > std::chrono::milliseconds(100);
       },
-      std::chrono::seconds(5));
+      std::chrono::seconds(10));
   if (!settled) {
-    return ::testing::AssertionFailure() << "the pointer does not stay on " << GetDlgCtrlID(hwnd);
-  }
-  ClickAt(hwnd, right);
-  if (!pointer_at_centre()) {
     return ::testing::AssertionFailure()
-           << "the pointer left control " << GetDlgCtrlID(hwnd) << " during the click";
+           << "the pointer does not stay on " << GetDlgCtrlID(hwnd) << ": " << PointerReport(hwnd);
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult HoverUntil(HWND hwnd, const std::function<bool()>& shown) {
+  ::testing::AssertionResult hovered = HoverOn(hwnd);
+  if (!hovered) return hovered;
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  auto last_move = std::chrono::steady_clock::now();
+  int extra_moves = 0;
+  const bool done = WaitFor([&] {
+    if (shown()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_move > std::chrono::seconds(1)) {
+      ++extra_moves;
+      INPUT move = MouseAtPoint({centre.x + (extra_moves % 2), centre.y}, 0);
+      SendInput(1, &move, sizeof(INPUT));
+      last_move = now;
+    }
+    return false;
+  });
+  if (extra_moves > 0) {
+    std::fprintf(stderr, "note: control %d needed %d extra pointer moves (%s)\n",
+                 GetDlgCtrlID(hwnd), extra_moves, done ? "then it showed" : "in vain");
+  }
+  if (!done) return ::testing::AssertionFailure() << PointerReport(hwnd);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ClickOn(HWND hwnd, bool right) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetAncestor(hwnd, GA_ROOT), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  ::testing::AssertionResult hovered = HoverOn(hwnd);
+  if (!hovered) return hovered;
+  ClickAt(hwnd, right);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  POINT at{};
+  GetCursorPos(&at);
+  if (at.x != (r.left + r.right) / 2 || at.y != (r.top + r.bottom) / 2) {
+    return ::testing::AssertionFailure() << "the pointer left control " << GetDlgCtrlID(hwnd)
+                                         << " during the click: " << PointerReport(hwnd);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string PointerReport(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  HWND under = WindowFromPoint(centre);
+  HWND top = under ? GetAncestor(under, GA_ROOT) : nullptr;
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  std::string capture = "none";
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &gui) && gui.hwndCapture) {
+    capture =
+        Narrow(ClassOf(gui.hwndCapture)) + " " + std::to_string(GetDlgCtrlID(gui.hwndCapture));
+  }
+  return "centre (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ") is in \"" +
+         Narrow(WindowTextOf(top)) + "\" (" + Narrow(ClassOf(top)) + "), control " +
+         std::to_string(under ? GetDlgCtrlID(under) : 0) + "; pointer at (" +
+         std::to_string(pointer.x) + "," + std::to_string(pointer.y) + "); foreground \"" +
+         Narrow(WindowTextOf(GetForegroundWindow())) + "\"; mouse captured by " + capture;
 }
 
 std::wstring SettingsFilePath() {
@@ -326,6 +477,10 @@ std::string ReadSetting(const std::string& key) {
 Tovik::Tovik(const std::wstring& working_directory)
     : process_((SetCursorPos(1200, 1000), BinDirectory() + L"\\tovik.exe"), L"",
                working_directory) {
+  if (!process_.started()) {
+    ADD_FAILURE() << Win32Failure("cannot start tovik.exe", process_.start_error());
+    return;
+  }
   WaitFor([&] {
     for (HWND hwnd : WindowsOf(process_.id(), L"TovikForm")) {
       if (WindowTextOf(hwnd).rfind(L"Tovik", 0) == 0 && GetDlgItem(hwnd, 100)) {

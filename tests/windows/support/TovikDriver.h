@@ -40,22 +40,36 @@ class Process {
   ~Process();
 
   bool started() const { return info_.hProcess != nullptr; }
+  // GetLastError of the CreateProcess that failed (0 when it started).
+  DWORD start_error() const { return start_error_; }
   DWORD id() const { return info_.dwProcessId; }
   bool running() const;
+  // Waits until the program's user-interface thread has handled all its input and waits
+  // for more (WaitForInputIdle); false on time-out.
+  bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
   // Waits for the process to end; returns its exit code, or nullopt on time-out.
   std::optional<DWORD> Wait(std::chrono::milliseconds timeout = std::chrono::seconds(15));
   void Kill();
 
  private:
   PROCESS_INFORMATION info_{};
+  DWORD start_error_ = 0;
 };
 
 struct RunResult {
-  DWORD exit_code = static_cast<DWORD>(-1);  // -1 when it could not be started
+  DWORD exit_code = static_cast<DWORD>(-1);  // -1 when it could not be started or end
   std::string output;
+  // When it could not be run to its end: the step that failed and its GetLastError.
+  std::string failure;
+  DWORD error = 0;
 };
-// Runs a program to its end and collects its standard output.
-RunResult RunAndCapture(const std::wstring& exe, const std::wstring& arguments);
+// Runs a program to its end (at most `timeout`; then it is ended) and collects its
+// standard output.
+RunResult RunAndCapture(const std::wstring& exe, const std::wstring& arguments,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// "what failed: error N (message)", for failure messages of Win32 calls.
+std::string Win32Failure(const std::string& what, DWORD error);
 
 // Top-level visible windows of a process with the given class (empty: any).
 std::vector<HWND> WindowsOf(DWORD process_id, const std::wstring& window_class = L"");
@@ -76,11 +90,25 @@ std::optional<MessageBoxWindow> WaitForMessageBox(
 
 // Real mouse input at the centre of a window (SendInput), at once.
 void ClickAt(HWND hwnd, bool right = false);
+// The same at a point of the screen.
+void ClickAtPoint(POINT point, bool right = false);
 // A click as a user makes it: once the control is seen at its centre and the
 // pointer has come to rest there. Fails when the pointer moves off meanwhile.
 ::testing::AssertionResult ClickOn(HWND hwnd, bool right = false);
 // Moves the real mouse pointer over the centre of a window.
 void HoverOver(HWND hwnd);
+// Moves the pointer over the centre of a window and waits until it rests there (it is
+// moved there again when a late pointer event took it elsewhere).
+::testing::AssertionResult HoverOn(HWND hwnd);
+// Hovers over the window (HoverOn) until `shown` holds. Under Wine a single synthetic
+// pointer move now and then reaches no window although the pointer rests on the control
+// (seen right after clicks); while `shown` does not hold, the pointer is moved by a pixel
+// inside the control once a second, as a hand on a mouse does. Each such extra move is
+// noted on standard error.
+::testing::AssertionResult HoverUntil(HWND hwnd, const std::function<bool()>& shown);
+// Who would get a click at the centre of `hwnd`, where the pointer is, the foreground
+// window: for failure messages.
+std::string PointerReport(HWND hwnd);
 
 // The settings file that tovik.exe uses for this Wine user.
 std::wstring SettingsFilePath();

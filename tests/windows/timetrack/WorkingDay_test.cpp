@@ -173,11 +173,18 @@ HWND ConfigDialogOf(Tovik& tovik) {
   return WindowWith(tovik, kLogBoxId, kConfigSaveId);
 }
 
-// Clicks "Open Project" and waits for tovik's file dialog.
+// Clicks "Open Project" and waits for tovik's file dialog (nullptr, with a failure that
+// names the step, when either did not work).
 HWND ClickOpenProject(Tovik& tovik) {
-  ClickAt(tovik.Button(kOpenProjectButton));
+  const ::testing::AssertionResult clicked = ClickOn(tovik.Button(kOpenProjectButton));
+  if (!clicked) {
+    ADD_FAILURE() << "clicking Open Project: " << clicked.message();
+    return nullptr;
+  }
   HWND dialog = nullptr;
-  WaitFor([&] { return (dialog = FileDialogOf(tovik)) != nullptr; });
+  if (!WaitFor([&] { return (dialog = FileDialogOf(tovik)) != nullptr; })) {
+    ADD_FAILURE() << "Open Project was clicked but no file dialog appeared";
+  }
   return dialog;
 }
 
@@ -206,18 +213,24 @@ void RoundTrip(Tovik& tovik) {
   SendMessageTimeoutW(tovik.toolbar(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
 }
 
-// Moves the pointer over button 1 and then over `button`; whether the status
-// panel then shows `text`.
+// Once tovik has handled everything before (a click's command may still be running),
+// moves the pointer over button 1 and then over `button` (see HoverUntil); whether the
+// status panel then shows each one's text.
 ::testing::AssertionResult HoverShows(Tovik& tovik, int button, const std::wstring& text) {
   HWND panel = tovik.Control(kStatusPanelId);
-  HoverOver(tovik.Button(kOpenProjectButton));
-  if (!WaitFor([&] { return WindowTextOf(panel) == L"Open Project"; })) {
-    return ::testing::AssertionFailure() << "button 1 shows " << Narrow(WindowTextOf(panel));
+  if (!tovik.process().WaitIdle()) {
+    return ::testing::AssertionFailure() << "tovik does not come to rest";
   }
-  HoverOver(tovik.Button(button));
-  if (!WaitFor([&] { return WindowTextOf(panel) == text; })) {
+  ::testing::AssertionResult shown = HoverUntil(
+      tovik.Button(kOpenProjectButton), [&] { return WindowTextOf(panel) == L"Open Project"; });
+  if (!shown) {
     return ::testing::AssertionFailure()
-           << "button " << button << " shows " << Narrow(WindowTextOf(panel));
+           << "button 1 shows " << Narrow(WindowTextOf(panel)) << "; " << shown.message();
+  }
+  shown = HoverUntil(tovik.Button(button), [&] { return WindowTextOf(panel) == text; });
+  if (!shown) {
+    return ::testing::AssertionFailure() << "button " << button << " shows "
+                                         << Narrow(WindowTextOf(panel)) << "; " << shown.message();
   }
   return ::testing::AssertionSuccess();
 }
@@ -257,7 +270,8 @@ std::string UnderPointer(HWND hwnd) {
 
 // Leaves through the exit dialog's "Close Tovik Only"; true once tovik has ended.
 ::testing::AssertionResult LeaveThroughExitDialog(Tovik& tovik) {
-  ClickAt(tovik.Button(kExitButton));
+  ::testing::AssertionResult clicked = ClickOn(tovik.Button(kExitButton));
+  if (!clicked) return clicked;
   HWND dialog = nullptr;
   if (!WaitFor(
           [&] { return (dialog = WindowWith(tovik, kCloseOnlyId, kCloseBothId)) != nullptr; })) {
@@ -265,7 +279,8 @@ std::string UnderPointer(HWND hwnd) {
   }
   HWND close_only = GetDlgItem(dialog, kCloseOnlyId);
   const std::string before = UnderPointer(close_only);
-  ClickAt(close_only);
+  clicked = ClickOn(close_only);
+  if (!clicked) return clicked;
   if (!tovik.process().Wait()) {
     return ::testing::AssertionFailure() << "tovik still runs; before the click " << before
                                          << "; now " << UnderPointer(close_only);
@@ -339,7 +354,7 @@ TEST_F(WorkingDayWineTest, OpenPauseResumeSwitchAndLeaveLogsEachStretch) {
 
   // Pause: the first stretch is written.
   const long long pause = MinuteNow();
-  ClickAt(tovik.Button(kPauseButton));
+  ASSERT_TRUE(ClickOn(tovik.Button(kPauseButton)));
   ASSERT_TRUE(WaitFor([&] { return LineCount(log_path_) == 1; }));
   const long long paused = MinuteNow();
   EXPECT_EQ(WindowTextOf(tovik.Control(kClockStateId)), L"Unpause");
@@ -348,7 +363,7 @@ TEST_F(WorkingDayWineTest, OpenPauseResumeSwitchAndLeaveLogsEachStretch) {
 
   // Resume: a new entry runs, nothing is written yet.
   const long long resume = MinuteNow();
-  ClickAt(tovik.Button(kPauseButton));
+  ASSERT_TRUE(ClickOn(tovik.Button(kPauseButton)));
   ASSERT_TRUE(WaitFor([&] { return WindowTextOf(tovik.Control(kClockStateId)) == L"Pause Clock"; }))
       << UnderPointer(tovik.Button(kPauseButton));
   RoundTrip(tovik);
@@ -438,7 +453,7 @@ TEST_F(WorkingDayWineTest, WithoutTheIdeOpenProjectSaysSoShowsNoDialogAndKeepsTh
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
   const auto expect_not_running_and_no_dialog = [&] {
-    ClickAt(tovik.Button(kOpenProjectButton));
+    ASSERT_TRUE(ClickOn(tovik.Button(kOpenProjectButton)));
     const auto box = WaitForMessageBox(tovik.process().id());
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, L"Visual Basic is not running");
@@ -545,7 +560,7 @@ TEST_F(WorkingDayWineTest, AnUnreadableLogIsReportedNeverOverwrittenAndCanBeCorr
     EXPECT_TRUE(IsWindowEnabled(tovik.Button(kPauseButton)));
 
     // Pausing writes nothing to the log that could not be read.
-    ClickAt(tovik.Button(kPauseButton));
+    ASSERT_TRUE(ClickOn(tovik.Button(kPauseButton)));
     ASSERT_TRUE(WaitFor([&] { return WindowTextOf(tovik.Control(kClockStateId)) == L"Unpause"; }))
         << UnderPointer(tovik.Button(kPauseButton));
     RoundTrip(tovik);
@@ -555,12 +570,12 @@ TEST_F(WorkingDayWineTest, AnUnreadableLogIsReportedNeverOverwrittenAndCanBeCorr
     // The programmer corrects the path, saves, and unpauses: timing starts.
     SendMessageW(log_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(good_log.c_str()));
     const std::string before_save = UnderPointer(GetDlgItem(config, kConfigSaveId));
-    ClickAt(GetDlgItem(config, kConfigSaveId));
+    ASSERT_TRUE(ClickOn(GetDlgItem(config, kConfigSaveId)));
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }))
         << "before the click " << before_save << "; now "
         << UnderPointer(GetDlgItem(config, kConfigSaveId));
     const long long resume = MinuteNow();
-    ClickAt(tovik.Button(kPauseButton));
+    ASSERT_TRUE(ClickOn(tovik.Button(kPauseButton)));
     ASSERT_TRUE(WaitFor([&] {
       return WindowTextOf(tovik.Control(kClockStateId)) == L"Pause Clock";
     })) << UnderPointer(tovik.Button(kPauseButton));

@@ -1,4 +1,6 @@
-// Entry point of tovik.exe: the real platform, the program, the message loop.
+// Entry point of tovik.exe: the one place that joins the real platform to the
+// program. It makes both, starts the program and runs the message loop until
+// the closing sequence ends it.
 #include "platform/win32/WinApi.h"
 
 #include "platform/win32/Win32Platform.h"
@@ -13,6 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  // Usually done already (Exit, the close command or the session's end);
+  // runs the closing sequence when the loop ended in another way.
   app.Close();
   return 0;
 }

@@ -1,0 +1,64 @@
+#include "platform/win32/ListItems.h"
+
+#include <vector>
+
+#include "platform/win32/WinText.h"
+
+namespace tovik {
+
+namespace {
+
+void Insert(HWND hwnd, const ListMessages& m, int index, const std::string& text) {
+  SendMessageW(hwnd, m.insert, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(Widen(text).c_str()));
+}
+
+// Where the item added by edits[k] stands once every later edit is applied;
+// -1 when a later edit removed it again.
+int FinalIndex(const std::vector<ItemEdit>& edits, size_t k) {
+  int index = edits[k].index;
+  for (size_t i = k + 1; i < edits.size(); ++i) {
+    if (edits[i].kind == ItemEdit::Kind::kAdd && edits[i].index <= index) ++index;
+    if (edits[i].kind == ItemEdit::Kind::kRemove) {
+      if (edits[i].index == index) return -1;
+      if (edits[i].index < index) --index;
+    }
+  }
+  return index;
+}
+
+}  // namespace
+
+void FillItems(const Control& control, HWND hwnd, const ListMessages& m) {
+  SendMessageW(hwnd, m.reset, 0, 0);
+  int index = 0;
+  for (const auto& item : control.items()) Insert(hwnd, m, index++, item);
+}
+
+void SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
+  const std::vector<ItemEdit> edits = control.TakeItemEdits();
+  bool refill = false;
+  for (const ItemEdit& edit : edits) refill = refill || edit.kind == ItemEdit::Kind::kRefill;
+  if (refill) {
+    FillItems(control, hwnd, m);
+  } else {
+    const auto& items = control.items();
+    for (size_t k = 0; k < edits.size(); ++k) {
+      const ItemEdit& edit = edits[k];
+      if (edit.kind == ItemEdit::Kind::kRemove) {
+        SendMessageW(hwnd, m.remove, static_cast<WPARAM>(edit.index), 0);
+        continue;
+      }
+      // The text of an item that later edits remove again does not matter.
+      const int final_index = FinalIndex(edits, k);
+      const bool known = final_index >= 0 && final_index < static_cast<int>(items.size());
+      Insert(hwnd, m, edit.index, known ? items[static_cast<size_t>(final_index)] : std::string());
+    }
+  }
+  const int shown = static_cast<int>(SendMessageW(hwnd, m.get_selection, 0, 0));
+  if (shown != control.list_index()) {
+    SendMessageW(hwnd, m.set_selection, static_cast<WPARAM>(control.list_index()), 0);
+  }
+}
+
+}  // namespace tovik

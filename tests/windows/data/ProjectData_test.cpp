@@ -1,0 +1,284 @@
+// Data that must never be lost, with the real tovik.exe under Wine: the
+// revision history follows the project opened through the toolbar, a changed
+// "Log File" receives the running entry beside its own lines, and entries
+// that cannot be written are shown at exit so that they can be copied.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "tests/windows/generators/GeneratorWindows.h"
+#include "tests/windows/support/StandIn.h"
+#include "tests/windows/support/TovikDriver.h"
+
+namespace tovik::wine {
+namespace {
+
+// Toolbar buttons.
+constexpr int kOpenProjectButton = 1;
+constexpr int kPauseButton = 2;
+constexpr int kConfigureButton = 10;
+constexpr int kRevisionButton = 17;
+constexpr int kExitButton = 20;
+constexpr int kClockStateId = 122;  // the hidden "SSCommand4"
+// The open-file dialog's file-name box.
+constexpr int kFileNameBoxId = 1148;
+// The revision window's history box, changes box, Save and Cancel.
+constexpr int kHistoryId = 101;
+constexpr int kChangesId = 109;
+constexpr int kRevisionSaveId = 111;
+constexpr int kRevisionCancelId = 112;
+// The configuration dialog's log file box and Save.
+constexpr int kLogBoxId = 107;
+constexpr int kConfigSaveId = 114;
+// The exit dialog's "Close Tovik Only" and "Close Tovik AND Visual Basic".
+constexpr int kCloseOnlyId = 101;
+constexpr int kCloseBothId = 103;
+// The window of unwritten entries: its note, its lines and its OK button.
+constexpr int kUnsavedNoteId = 100;
+constexpr int kUnsavedLinesId = 101;
+constexpr int kUnsavedCloseId = 102;
+
+constexpr char kProjectText[] = "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n";
+
+std::wstring TitleFor(const std::wstring& name) {
+  return L"Tovik   (" + name + L")";
+}
+
+// Another window of tovik titled "Tovik" that holds both controls.
+HWND WindowWith(Tovik& tovik, int first_id, int second_id) {
+  for (HWND hwnd : tovik.Windows(L"Tovik")) {
+    if (hwnd != tovik.toolbar() && GetDlgItem(hwnd, first_id) && GetDlgItem(hwnd, second_id)) {
+      return hwnd;
+    }
+  }
+  return nullptr;
+}
+
+// Clicks "Open Project", chooses `path` in tovik's file dialog, and waits
+// until the toolbar's title names the project.
+::testing::AssertionResult OpenProject(Tovik& tovik, const std::wstring& path) {
+  if (auto clicked = tovik.ClickButton(kOpenProjectButton); !clicked) return clicked;
+  HWND dialog = nullptr;
+  const bool shown = WaitFor([&] {
+    for (HWND hwnd : WindowsOf(tovik.process().id(), L"#32770")) {
+      if (GetDlgItem(hwnd, kFileNameBoxId)) dialog = hwnd;
+    }
+    return dialog != nullptr;
+  });
+  if (!shown) return ::testing::AssertionFailure() << "no file dialog";
+  HWND box = GetDlgItem(dialog, kFileNameBoxId);
+  HWND combo = FindWindowExW(box, nullptr, L"ComboBox", nullptr);
+  HWND edit = combo ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
+  if (!edit) return ::testing::AssertionFailure() << "no file-name box";
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  if (!WaitFor([&] { return !IsWindow(dialog); })) {
+    return ::testing::AssertionFailure() << "the file dialog stays";
+  }
+  const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+  if (!WaitFor([&] { return WindowTextOf(tovik.toolbar()) == TitleFor(name); })) {
+    return ::testing::AssertionFailure() << "title " << Narrow(WindowTextOf(tovik.toolbar()));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Waits for a message box of tovik whose text starts with `start`, and presses OK.
+::testing::AssertionResult AnswerMessage(Tovik& tovik, const std::wstring& start) {
+  std::optional<MessageBoxWindow> box;
+  const bool found = WaitFor([&] {
+    box = FindMessageBox(tovik.process().id());
+    return box && box->text.rfind(start, 0) == 0;
+  });
+  if (!found) {
+    return ::testing::AssertionFailure()
+           << "no message starting \"" << Narrow(start) << "\""
+           << (box ? "; one says \"" + Narrow(box->text) + "\"" : std::string());
+  }
+  box->Press();
+  if (!WaitFor([&] { return !IsWindow(box->hwnd) || !IsWindowVisible(box->hwnd); })) {
+    return ::testing::AssertionFailure() << "the message box stays";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Clicks Exit and then "Close Tovik Only"; the exit dialog has gone when this returns.
+::testing::AssertionResult ChooseCloseTovikOnly(Tovik& tovik) {
+  if (auto clicked = tovik.ClickButton(kExitButton); !clicked) return clicked;
+  HWND dialog = nullptr;
+  if (!WaitFor(
+          [&] { return (dialog = WindowWith(tovik, kCloseOnlyId, kCloseBothId)) != nullptr; })) {
+    return ::testing::AssertionFailure() << "no exit dialog";
+  }
+  return ClickOn(GetDlgItem(dialog, kCloseOnlyId));
+}
+
+class ProjectDataWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_path_ = NewTempFolder(L"log") + L"\\tovik.log";
+    WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log_path_)}, {"Programmer", "A. Tester"}});
+  }
+  static std::wstring MakeProject(const std::wstring& folder, const std::wstring& name) {
+    const std::wstring path = folder + L"\\" + name;
+    WriteFileBytes(path, kProjectText);
+    return path;
+  }
+
+  std::wstring log_path_;
+};
+
+// The revision window is modeless: while it shows project A's history the
+// programmer may open project B; saving then still records the revision in
+// A's history and leaves B's alone. Before any project, the history is the
+// one of the folder tovik started in.
+TEST_F(ProjectDataWineTest, TheRevisionHistoryBelongsToTheProjectItWasLoadedFor) {
+  const std::wstring start = NewTempFolder(L"start");
+  const std::wstring a = NewTempFolder(L"projectA");
+  const std::wstring b = NewTempFolder(L"projectB");
+  WriteFileBytes(start + L"\\Revision.Hst", "start-up folder\r\n");
+  WriteFileBytes(a + L"\\Revision.Hst", "A's history\r\n");
+  WriteFileBytes(b + L"\\Revision.Hst", "B's history\r\n");
+  const std::wstring project_a = MakeProject(a, L"A.MAK");
+  const std::wstring project_b = MakeProject(b, L"B.MAK");
+  StandIn ide;
+  ASSERT_NE(ide.window(), nullptr);
+  Tovik tovik(start);
+  ASSERT_NE(tovik.toolbar(), nullptr);
+
+  ASSERT_TRUE(tovik.ClickButton(kRevisionButton));
+  HWND tool = WaitForWindow(tovik.process().id(), L"Revision History Tool");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(WindowTextOf(GetDlgItem(tool, kHistoryId)), L"start-up folder\r\n");
+  ASSERT_TRUE(HasCaption(tool, kRevisionCancelId, L"Cancel"));
+  ASSERT_TRUE(ClickOn(GetDlgItem(tool, kRevisionCancelId)));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(tool); }));
+
+  ASSERT_TRUE(OpenProject(tovik, project_a));
+  ASSERT_TRUE(tovik.ClickButton(kRevisionButton));
+  tool = WaitForWindow(tovik.process().id(), L"Revision History Tool");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(WindowTextOf(GetDlgItem(tool, kHistoryId)), L"A's history\r\n");
+
+  ASSERT_TRUE(OpenProject(tovik, project_b));  // the window stays open meanwhile
+  ASSERT_TRUE(IsWindowVisible(tool));
+  ASSERT_TRUE(TypeInto(GetDlgItem(tool, kChangesId), L"Fixed A"));
+  ASSERT_TRUE(HasCaption(tool, kRevisionSaveId, L"Save"));
+  ASSERT_TRUE(ClickOn(GetDlgItem(tool, kRevisionSaveId)));
+  ASSERT_TRUE(AnswerMessage(tovik, L"Revision has been recorded."));
+
+  const std::string a_history = ReadFileBytes(a + L"\\Revision.Hst");
+  EXPECT_EQ(a_history.rfind("A's history\r\n", 0), 0u) << a_history;
+  EXPECT_NE(a_history.find("\r\nA. Tester\r\n\r\nFixed A\r\n"), std::string::npos) << a_history;
+  EXPECT_EQ(ReadFileBytes(b + L"\\Revision.Hst"), "B's history\r\n");
+  EXPECT_EQ(ReadFileBytes(start + L"\\Revision.Hst"), "start-up folder\r\n");
+}
+
+// "Log File" pointed at another existing log while the clock runs: the close
+// adds the entry to that log's own lines instead of replacing them.
+TEST_F(ProjectDataWineTest, AChangedLogFileKeepsItsLinesAndReceivesTheRunningEntry) {
+  const std::wstring projects = NewTempFolder(L"projects");
+  const std::wstring ledger = MakeProject(projects, L"Ledger.MAK");
+  const std::wstring other_log = NewTempFolder(L"otherlog") + L"\\hours.log";
+  const std::string other_line = "\"OLD.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  WriteFileBytes(other_log, other_line);
+  StandIn ide;
+  ASSERT_NE(ide.window(), nullptr);
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  ASSERT_TRUE(OpenProject(tovik, ledger));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+
+  ASSERT_TRUE(tovik.ClickButton(kConfigureButton));
+  HWND config = nullptr;
+  ASSERT_TRUE(
+      WaitFor([&] { return (config = WindowWith(tovik, kLogBoxId, kConfigSaveId)) != nullptr; }));
+  SendMessageW(GetDlgItem(config, kLogBoxId), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(other_log.c_str()));
+  ASSERT_TRUE(ClickOn(GetDlgItem(config, kConfigSaveId)));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
+
+  ASSERT_TRUE(ChooseCloseTovikOnly(tovik));
+  ASSERT_TRUE(tovik.process().Wait().has_value());
+  const std::string text = ReadFileBytes(other_log);
+  ASSERT_EQ(text.rfind(other_line, 0), 0u) << "the other log's own line is gone: " << text;
+  const std::string added = text.substr(other_line.size());
+  EXPECT_EQ(added.rfind("\"Ledger.MAK\",\"", 0), 0u) << text;
+  EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << text;
+  EXPECT_EQ(ReadFileBytes(log_path_), "") << "the first log gets no entry";
+}
+
+// A log whose rewrite cannot succeed (a folder sits where its temporary file
+// goes): the pause reports it, and leaving shows the unwritten line, ready to
+// copy, with the file it belongs to.
+TEST_F(ProjectDataWineTest, EntriesThatCannotBeWrittenAreShownAtExit) {
+  const std::wstring projects = NewTempFolder(L"projects");
+  const std::wstring ledger = MakeProject(projects, L"Ledger.MAK");
+  const std::string old_line = "\"OLD.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  WriteFileBytes(log_path_, old_line);
+  ASSERT_TRUE(CreateDirectoryW((log_path_ + L".tovik-tmp").c_str(), nullptr));
+  StandIn ide;
+  ASSERT_NE(ide.window(), nullptr);
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  ASSERT_TRUE(OpenProject(tovik, ledger));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+
+  ASSERT_TRUE(tovik.ClickButton(kPauseButton));
+  ASSERT_TRUE(AnswerMessage(tovik, L"The log file " + log_path_ + L" could not be written."));
+  ASSERT_TRUE(WaitFor([&] { return WindowTextOf(tovik.Control(kClockStateId)) == L"Unpause"; }));
+
+  ASSERT_TRUE(ChooseCloseTovikOnly(tovik));
+  // The window with a multi-line box of the lines (the exit dialog has
+  // controls of these ids too, but no box).
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    window = WindowWith(tovik, kUnsavedLinesId, kUnsavedCloseId);
+    return window != nullptr && ClassOf(GetDlgItem(window, kUnsavedLinesId)) == L"Edit";
+  })) << "no window with the unwritten entries";
+  const std::string lines = Narrow(WindowTextOf(GetDlgItem(window, kUnsavedLinesId)));
+  EXPECT_EQ(lines.rfind("\"Ledger.MAK\",\"", 0), 0u) << lines;
+  EXPECT_EQ(lines.size() >= 2 ? lines.substr(lines.size() - 2) : lines, "\r\n");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+  EXPECT_NE(WindowTextOf(GetDlgItem(window, kUnsavedNoteId)).find(log_path_), std::wstring::npos);
+  const LONG style = GetWindowLongW(GetDlgItem(window, kUnsavedLinesId), GWL_STYLE);
+  EXPECT_TRUE(style & ES_READONLY);
+  EXPECT_TRUE(style & ES_MULTILINE);
+  EXPECT_TRUE(tovik.process().running()) << "the program waits for the user";
+
+  ASSERT_TRUE(HasCaption(window, kUnsavedCloseId, L"OK"));
+  ASSERT_TRUE(ClickOn(GetDlgItem(window, kUnsavedCloseId)));
+  ASSERT_TRUE(tovik.process().Wait().has_value());
+  EXPECT_EQ(ReadFileBytes(log_path_), old_line);
+}
+
+// A project named with a full-width quote (U+FF02): the ANSI code page has
+// no such character, and a best-fit "\"" would break the log line. The user
+// is told under which name the time is logged, and the log stays readable.
+TEST_F(ProjectDataWineTest, ANameTheCodePageCannotHoldIsLoggedWithAQuestionMark) {
+  const std::wstring projects = NewTempFolder(L"projects");
+  const std::wstring name =
+      L"A\xFF02"
+      L"B.MAK";
+  const std::wstring project = MakeProject(projects, name);
+  StandIn ide;
+  ASSERT_NE(ide.window(), nullptr);
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  ASSERT_TRUE(OpenProject(tovik, project));
+  ASSERT_TRUE(AnswerMessage(tovik, L"The time log cannot store the project name \"" + name +
+                                       L"\" as it is written. Its time is logged as \"A?B.MAK\"."));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+  ASSERT_TRUE(tovik.ClickButton(kPauseButton));
+  ASSERT_TRUE(WaitFor([&] { return !ReadFileBytes(log_path_).empty(); }));
+  const std::string text = ReadFileBytes(log_path_);
+  EXPECT_EQ(text.rfind("\"A?B.MAK\",\"", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '"'), 10) << text;
+}
+
+}  // namespace
+}  // namespace tovik::wine

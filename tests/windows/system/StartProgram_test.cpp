@@ -1,0 +1,90 @@
+// Programs are started by their full file name: a path with a blank starts
+// that program, not one at the blank, and a bare name is found beside the
+// program or in the system folder, never in the current directory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/Win32Platform.h"
+#include "platform/win32/WinText.h"
+#include "tests/windows/support/StandIn.h"
+#include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/system/SystemTestSupport.h"
+
+namespace tovik {
+namespace {
+
+TEST(StartProgramTest, APathWithABlankStartsThatProgramNotTheOneAtTheBlank) {
+  const std::wstring root = wine::NewTempFolder(L"blank");
+  const std::wstring tools = root + L"\\My Tools";
+  ASSERT_TRUE(CreateDirectoryW(tools.c_str(), nullptr));
+  // Both are the stand-in IDE, which logs "ready" beside itself once its window
+  // is up. Started as the split path would start it, My.exe ends at once.
+  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", tools + L"\\vb.exe"));
+  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\My.exe"));
+  Win32Platform platform;
+  ASSERT_TRUE(platform.StartProgram(Narrow(tools + L"\\vb.exe"), ShowState::kNormalNoFocus));
+  const auto ready = [](const std::wstring& folder) {
+    const auto events = standin::ReadLog(folder + L"\\standin_ide.log");
+    return events && !standin::OfKind(*events, "ready").empty();
+  };
+  EXPECT_TRUE(wine::WaitFor([&] { return ready(tools); })) << "vb.exe did not start";
+  if (HWND ide = FindWindowW(L"wndclass_desked_gsk", Widen(wine::StandIn::kDesignTitle).c_str())) {
+    PostMessageW(ide, WM_CLOSE, 0, 0);
+    wine::WaitFor([&] { return !IsWindow(ide); });
+  }
+
+  // Unquoted with arguments the end of the path is unknown: nothing is started.
+  EXPECT_FALSE(platform.StartProgram(Narrow(tools + L"\\vb.exe --title x"), ShowState::kNormal));
+}
+
+TEST(StartProgramTest, TovikStartsTheIdeOfAVbPathWithABlank) {
+  const std::wstring root = wine::NewTempFolder(L"vbpath");
+  const std::wstring vb = root + L"\\VB Tools";
+  ASSERT_TRUE(CreateDirectoryW(vb.c_str(), nullptr));
+  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", vb + L"\\vb.exe"));
+  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\VB.exe"));  // at the blank
+  wine::WriteSettings({{"VB Path", Narrow(vb + L"\\vb.exe")}});
+  // Later starts of tovik start no IDE.
+  struct ClearVbPath {
+    ~ClearVbPath() { wine::WriteSettings({{"VB Path", ""}}); }
+  } clear_vb_path;
+  wine::Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  const auto ready = [](const std::wstring& folder) {
+    const auto events = standin::ReadLog(folder + L"\\standin_ide.log");
+    return events && !standin::OfKind(*events, "ready").empty();
+  };
+  EXPECT_TRUE(wine::WaitFor([&] { return ready(vb); })) << "the IDE did not start";
+  if (HWND ide = FindWindowW(L"wndclass_desked_gsk", Widen(wine::StandIn::kDesignTitle).c_str())) {
+    PostMessageW(ide, WM_CLOSE, 0, 0);
+    wine::WaitFor([&] { return !IsWindow(ide); });
+  }
+}
+
+TEST(StartProgramTest, ABareNameIsFoundBesideTheProgramOrInTheSystemFolderOnly) {
+  Win32Platform platform;
+  // A program that exists only in the current directory is not started.
+  const std::wstring work = wine::NewTempFolder(L"cwd");
+  ASSERT_TRUE(test::CopyFromBin(L"clip_peer.exe", work + L"\\planted_peer.exe"));
+  ASSERT_TRUE(SetCurrentDirectoryW(work.c_str()));
+  EXPECT_FALSE(platform.StartProgram("planted_peer.exe set planted", ShowState::kHidden));
+
+  // Beside the program (the test's own folder), with its arguments. The
+  // platform's window owns the clipboard and hears when the peer empties it.
+  ASSERT_TRUE(platform.SetClipboardText("before"));
+  EXPECT_TRUE(platform.StartProgram("clip_peer.exe set \"from the peer\"", ShowState::kHidden));
+  EXPECT_TRUE(wine::WaitFor([&] {
+    platform.DoEvents();
+    return platform.GetClipboardText() == "from the peer";
+  }));
+
+  // In the system folder: cmd.exe, which writes a file here.
+  const std::wstring marker = work + L"\\marker.txt";
+  EXPECT_TRUE(
+      platform.StartProgram("cmd /c echo done> \"" + Narrow(marker) + "\"", ShowState::kHidden));
+  EXPECT_TRUE(wine::WaitFor([&] { return !wine::ReadFileBytes(marker).empty(); }));
+}
+
+}  // namespace
+}  // namespace tovik

@@ -1,0 +1,180 @@
+// capture_bench: times the real tovik.exe capturing clipboard changes made by another
+// process (this one), with the history at several sizes.
+//
+//   capture_bench [SIZE...]     default sizes 10 1000 10000
+//
+// Starts tovik.exe (beside this program) with empty settings, copies texts until the
+// clip box holds SIZE - 1 entries, then times 20 further captures, each from the copy
+// until the clip box lists the new entry (CB_GETCOUNT), and prints the median, the
+// fastest and the slowest. It judges nothing. A size whose filling takes longer than
+// ten minutes is reported as not reached.
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kClipBoxId = 120;
+constexpr int kTimedCaptures = 20;
+constexpr auto kFillBudget = std::chrono::minutes(10);
+
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+void WriteSettings() {
+  wchar_t appdata[MAX_PATH];
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
+  const std::wstring folder = std::wstring(appdata) + L"\\Tovik";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  HANDLE file = CreateFileW((folder + L"\\Tovik.INI").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, 0, nullptr);
+  const char text[] = "[Settings]\r\nVB Path=\r\n";
+  DWORD written = 0;
+  WriteFile(file, text, sizeof text - 1, &written, nullptr);
+  CloseHandle(file);
+}
+
+// A window of this process owns what it puts on the clipboard.
+class Copier {
+ public:
+  Copier()
+      : window_(CreateWindowExW(0, L"STATIC", L"capture_bench", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+  ~Copier() { DestroyWindow(window_); }
+
+  bool Copy(const std::wstring& text) {
+    bool open = false;
+    for (int tries = 0; tries < 500 && !open; ++tries) {
+      open = OpenClipboard(window_) != FALSE;
+      if (!open) Sleep(2);
+    }
+    if (!open) return false;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    bool done = false;
+    if (memory != nullptr) {
+      std::copy(text.c_str(), text.c_str() + text.size() + 1,
+                static_cast<wchar_t*>(GlobalLock(memory)));
+      GlobalUnlock(memory);
+      done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+      if (!done) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return done;
+  }
+
+ private:
+  HWND window_;
+};
+
+int Count(HWND clip_box) {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(clip_box, CB_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &count)) return -1;
+  return static_cast<int>(count);
+}
+
+// Copies a text and waits until the clip box holds one entry more; the time that took,
+// or a negative time when the entry did not come within a minute.
+double CaptureMs(Copier& copier, HWND clip_box, int serial) {
+  const int before = Count(clip_box);
+  const std::wstring text = L"capture " + std::to_wstring(serial) + L"\r\nsecond line";
+  const auto start = Clock::now();
+  if (!copier.Copy(text)) return -1;
+  while (Count(clip_box) <= before) {
+    if (Clock::now() - start > std::chrono::minutes(1)) return -1;
+    Sleep(0);
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(_wtoi(argv[i]));
+  if (sizes.empty()) sizes = {10, 1000, 10000};
+  std::sort(sizes.begin(), sizes.end());
+
+  WriteSettings();
+  const std::wstring exe = OwnFolder() + L"\\tovik.exe";
+  std::wstring command = L"\"" + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      OwnFolder().c_str(), &startup, &process)) {
+    std::fprintf(stderr, "capture_bench: cannot start tovik.exe (error %lu)\n", GetLastError());
+    return 1;
+  }
+  HWND clip_box = nullptr;
+  for (int tries = 0; tries < 3000 && clip_box == nullptr; ++tries) {
+    HWND toolbar = nullptr;
+    while ((toolbar = FindWindowExW(nullptr, toolbar, L"TovikForm", nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(toolbar, &owner);
+      if (owner == process.dwProcessId && IsWindowVisible(toolbar) &&
+          GetDlgItem(toolbar, kClipBoxId) != nullptr) {
+        clip_box = GetDlgItem(toolbar, kClipBoxId);
+        break;
+      }
+    }
+    if (clip_box == nullptr) Sleep(10);
+  }
+  int status = 0;
+  if (clip_box == nullptr) {
+    std::fprintf(stderr, "capture_bench: tovik's clip box did not appear\n");
+    status = 1;
+  }
+
+  Copier copier;
+  int serial = 0;
+  std::printf("%10s %14s %10s %10s\n", "entries", "median ms", "min ms", "max ms");
+  for (int size : sizes) {
+    if (status != 0) break;
+    const auto fill_start = Clock::now();
+    bool reached = true;
+    while (Count(clip_box) < size - 1) {
+      if (CaptureMs(copier, clip_box, ++serial) < 0 || Clock::now() - fill_start > kFillBudget) {
+        reached = false;
+        break;
+      }
+    }
+    if (!reached) {
+      std::printf("%10d not reached: %d entries after %.0f s\n", size, Count(clip_box),
+                  std::chrono::duration<double>(Clock::now() - fill_start).count());
+      std::fflush(stdout);
+      break;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < kTimedCaptures; ++i) {
+      const double ms = CaptureMs(copier, clip_box, ++serial);
+      if (ms < 0) break;
+      times.push_back(ms);
+    }
+    if (times.size() != kTimedCaptures) {
+      std::printf("%10d a capture did not arrive within a minute\n", size);
+      status = 1;
+      break;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%10d %14.2f %10.2f %10.2f\n", size, times[times.size() / 2], times.front(),
+                times.back());
+    std::fflush(stdout);
+  }
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status;
+}
