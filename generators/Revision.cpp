@@ -109,9 +109,6 @@ void Revision::SaveClick() {
     return;
   }
   const std::string programmer = Named("Text1").text();
-  // A failed write reports "Error updating INI file!" itself; the entry is saved all the same.
-  settings_.Write("Programmer", programmer);
-
   if (!history_loaded_ && platform().FileExists(history_path_)) {
     Report("The revision was not recorded: the history file \"" + history_path_ +
            "\" could not be read, and saving now would replace the history it holds.");
@@ -128,6 +125,9 @@ void Revision::SaveClick() {
            "\" could not be written.  The history is unchanged.");
     return;
   }
+  // Only a recorded revision keeps the name. A failed write reports "Error
+  // updating INI file!" itself; the entry is saved all the same.
+  settings_.Write("Programmer", programmer);
   if (file_text != typed) {
     Report("Some characters of this revision cannot be stored in the history file \"" +
            history_path_ + "\" and were saved as \"?\".");

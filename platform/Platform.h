@@ -129,9 +129,13 @@ class Platform {
   // SetWindowPos(window, HWND_TOPMOST or HWND_NOTOPMOST, 0, 0, 0, 0,
   // SWP_NOACTIVATE | SWP_SHOWWINDOW): z-order changed, shown, not moved or activated.
   virtual void SetTopmost(WindowHandle window, bool topmost) = 0;
-  // Types a send-keys text ("%FS", "{Tab}", "~") into the active window. With
-  // wait, returns only once the receiving window has processed every key.
-  // Returns false when the text could not be parsed or delivered.
+  // Types a send-keys text ("%FS", "{Tab}", "~") into the active window;
+  // literal characters arrive as typed (Unicode input), whatever the state of
+  // Caps Lock or the keyboard layout. With wait, returns once the receiving
+  // window has processed every key, or when the wait's bound ran out (the
+  // keys were typed all the same). Returns false only when nothing was typed:
+  // the text could not be parsed, the system refused the input, or another
+  // window came to the front before the keys were sent.
   virtual bool SendKeys(const std::string& keys, bool wait) = 0;
   // Screen size in twips.
   virtual Size ScreenSize() = 0;
@@ -163,6 +167,11 @@ class Platform {
   // True when another copy of the program already runs.
   virtual bool AnotherInstanceRunning() = 0;
   // Starts a program without waiting; returns false when it could not be started.
+  // The command line is a program's path (blanks allowed, no quotes needed),
+  // or a program and its arguments ("NotePad.exe", "LHA a x.lzh f.frm"). A
+  // full path must name an existing file as written; a bare name is looked
+  // for in the program's own folder and then the system folder, never in
+  // the current directory.
   virtual bool StartProgram(const std::string& command_line, ShowState state) = 0;
   virtual void Beep() = 0;
   virtual MousePointer GetMousePointer() = 0;

@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "ide/IdeCommands.h"
+#include "timetrack/UnsavedEntriesWindow.h"
 
 namespace tovik {
 
@@ -48,7 +49,7 @@ void App::WireCommands() {
   toolbar_.SetCommand(19, [this] { clip_history_.PrintCurrent(); });
   toolbar_.SetCommand(20, [this] { exit_.Show(); });
   toolbar_.on_close = [this] { Close(); };
-  toolbar_.on_session_end = [this] { Close(); };
+  toolbar_.on_session_end = [this] { Close(true); };
   toolbar_.pause_status_text = [this] { return clock_.StatusText(); };
   toolbar_.on_clipboard_changed = [this] { clip_history_.CaptureClipboard(); };
 }
@@ -68,6 +69,8 @@ bool App::Start() {
   clock_.ShowInitialState();
   clip_history_.CaptureClipboard();
   LoadSettings(settings_file_, values_, toolbar_, config_);
+  // Time that the end of the last session could not write to the log.
+  ShowRecoveredEntries(platform_);
   // A failed start of the design environment (empty path, missing file) is ignored.
   if (!values_.ide_path.empty()) platform_.StartProgram(values_.ide_path, ShowState::kNormal);
   return true;
@@ -84,11 +87,15 @@ void App::RegisterClipboardViewer() {
   }
 }
 
-void App::Close() {
+void App::Close(bool session_end) {
   if (closed_) return;
   closed_ = true;
   // Writes the running entry, and whatever an earlier write could not.
-  clock_.StopForExit();
+  if (session_end) {
+    clock_.StopForSessionEnd();
+  } else {
+    clock_.StopForExit();
+  }
   if (clip_viewer_registered_) {
     platform_.RegClipViewer(toolbar_.handle(), 0);
     clip_viewer_registered_ = false;

@@ -36,8 +36,10 @@ class App {
   // The closing sequence: stops the clock (its entry is written), leaves the
   // clipboard-viewer chain, closes every loaded window (the toolbar last) and
   // ends the program. Exit, the toolbar's close command and the end of the
-  // user's session all run it; it runs once.
-  void Close();
+  // user's session all run it; it runs once. At the session's end
+  // (`session_end`) it shows no window, since Windows ends the process while
+  // one waits: time that cannot be written goes to the recovery file.
+  void Close(bool session_end = false);
   bool closed() const { return closed_; }
 
   Platform& platform() { return platform_; }

@@ -28,9 +28,17 @@ void ProjectClock::StopForExit() {
   // would, so this close stays silent.
   if (state_ == ClockState::kRunning) log_.CloseEntry(false);
   if (!log_.unsaved() || log_.WriteUnsaved()) return;
-  UnsavedEntriesWindow window(log_.platform(), log_.path(), log_.UnsavedText());
+  UnsavedEntriesWindow window(log_.platform(), UnsavedEntriesWindow::LogNote(log_.path()),
+                              log_.UnsavedText());
   window.ShowModal();
   window.Unload();
+}
+
+void ProjectClock::StopForSessionEnd() {
+  if (state_ == ClockState::kRunning) log_.CloseEntry(false);
+  if (!log_.unsaved() || log_.WriteUnsaved()) return;
+  // Nothing more can be done when this fails too: there is no one to tell.
+  SaveToRecoveryFile(log_.platform(), log_.UnsavedText());
 }
 
 void ProjectClock::TogglePause() {

@@ -7,6 +7,7 @@
 //   Running  StopClock              CloseEntry                       Running
 //   Idle or Paused  StopClock       nothing                          same
 //   any      StopForExit            StopClock, unwritten entries     (exit)
+//   any      StopForSessionEnd      StopClock, unwritten entries     (exit)
 //   Running or Paused  StartClock   OpenEntry (new project), display Running
 #pragma once
 
@@ -47,6 +48,11 @@ class ProjectClock final : public ClockControl {
   // were not written and the file they were meant for, in a window from
   // which they can be copied, and returns once the user has closed it.
   void StopForExit();
+  // At the end of the Windows session, which ends the process while a window
+  // waits: as StopForExit, but never shows anything. Lines that still cannot
+  // be written are added to the recovery file (RecoveryFilePath), which the
+  // next start shows.
+  void StopForSessionEnd();
   // The pause button's click: pauses a running clock, resumes a paused one.
   void TogglePause();
 

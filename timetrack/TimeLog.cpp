@@ -9,11 +9,6 @@ namespace tovik {
 
 namespace {
 
-// Windows paths name the same file whatever the letter case.
-bool SamePath(const std::string& a, const std::string& b) {
-  return UpperCase(a) == UpperCase(b);
-}
-
 // Byte length of the UTF-8 character that starts with `lead`.
 std::size_t CharLength(unsigned char lead) {
   return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -50,94 +45,103 @@ TimeLog::TimeLog(Platform& platform, std::function<std::string()> log_file_path,
       show_log_settings_(std::move(show_log_settings)) {}
 
 bool TimeLog::OpenEntry(const std::string& project_name) {
+  SetAsideCurrent();
   const std::string path = log_file_path_();
-  // After a failed write the table still holds the unwritten rows on top of
-  // the log they were meant for; that log has not changed since, so the table
-  // stands for it. Any other log is read and receives them after its own rows.
-  if (!unsaved_ || !SamePath(path, table_path_)) {
-    TimeLogContents contents = ReadTimeLog(platform_, path);
-    if (contents.error == TimeLogError::kMissing && platform_.WriteTextFile(path, "")) {
-      contents = ReadTimeLog(platform_, path);
-    }
-    if (!contents.ok()) {
-      can_close_ = false;
-      platform_.MessageBox(kOpenProblemText, mb::kOk | mb::kIconExclamation, "Tovik");
-      if (show_log_settings_) show_log_settings_();
-      return false;
-    }
-    std::vector<TimeLogEntry> table = std::move(contents.entries);
-    const std::size_t rows = table.size();
-    if (unsaved_) {
-      table.insert(table.end(), entries_.begin() + static_cast<std::ptrdiff_t>(own_from_),
-                   entries_.end());
-    }
-    entries_ = std::move(table);
-    own_from_ = rows;
-    table_path_ = path;
+  TimeLogContents contents = ReadTimeLog(platform_, path);
+  if (contents.error == TimeLogError::kMissing && platform_.WriteTextFile(path, "")) {
+    contents = ReadTimeLog(platform_, path);
   }
+  if (!contents.ok()) {
+    can_close_ = false;
+    platform_.MessageBox(kOpenProblemText, mb::kOk | mb::kIconExclamation, "Tovik");
+    if (show_log_settings_) show_log_settings_();
+    return false;
+  }
+  entries_ = std::move(contents.entries);
+  entries_.insert(entries_.end(), pending_.begin(), pending_.end());
   const std::string stored = StoredName(platform_, project_name);
   if (stored != project_name) TellStoredName(project_name, stored);
   const DateTime now = platform_.Now();
   start_text_ = FormatTime(now);
-  entries_.push_back({stored, FormatDate(now), start_text_, "", ""});
+  current_ = TimeLogEntry{stored, FormatDate(now), start_text_, "", ""};
+  entries_.push_back(*current_);
   current_entry_ = entries_.size();
   can_close_ = true;
   return true;
 }
 
 bool TimeLog::CloseEntry(bool report) {
-  if (!can_close_ || current_entry_ == 0) return false;
-  TimeLogEntry& entry = entries_[current_entry_ - 1];
-  entry.end = FormatTime(platform_.Now());
-  entry.duration = DurationText(start_text_, entry.end);
-  return WriteTable(report);
+  if (!can_close_ || !current_) return false;
+  current_->end = FormatTime(platform_.Now());
+  current_->duration = DurationText(current_->start, current_->end);
+  return WriteLog(report);
 }
 
 bool TimeLog::WriteUnsaved() {
-  if (!unsaved_) return true;
-  return WriteTable(false);
+  if (!unsaved()) return true;
+  return WriteLog(false);
 }
 
-bool TimeLog::MoveTableTo(const std::string& path) {
+std::optional<TimeLogEntry> TimeLog::UnwrittenPart() const {
+  if (!current_ || current_->end.empty()) return std::nullopt;
+  if (!written_) return current_;
+  if (written_->end == current_->end) return std::nullopt;
+  return TimeLogEntry{current_->project, current_->date, written_->end, current_->end,
+                      DurationText(written_->end, current_->end)};
+}
+
+void TimeLog::SetAsideCurrent() {
+  if (std::optional<TimeLogEntry> part = UnwrittenPart()) pending_.push_back(std::move(*part));
+  current_.reset();
+  written_.reset();
+}
+
+bool TimeLog::WriteLog(bool report) {
+  const std::string path = log_file_path_();
   TimeLogContents contents = ReadTimeLog(platform_, path);
   if (contents.error == TimeLogError::kMissing) contents = {};  // the write creates it
-  if (!contents.ok()) return false;
-  std::vector<TimeLogEntry> table = std::move(contents.entries);
-  const std::size_t rows = table.size();
-  table.insert(table.end(), entries_.begin() + static_cast<std::ptrdiff_t>(own_from_),
-               entries_.end());
-  entries_ = std::move(table);
-  own_from_ = rows;
-  current_entry_ = entries_.size();
-  table_path_ = path;
-  return true;
-}
-
-bool TimeLog::WriteTable(bool report) {
-  const std::string path = log_file_path_();
-  if (!SamePath(path, table_path_) && !MoveTableTo(path)) {
-    unsaved_ = true;
+  if (!contents.ok()) {
     if (report) Report(ReadFailedText(path));
     return false;
   }
-  if (SaveFileWhole(platform_, path, TimeLogText(entries_, current_entry_))) {
-    unsaved_ = false;
-    // Everything is in the file now; only the current entry may still change
-    // (a later close without an open moves its end).
-    own_from_ = current_entry_ - 1;
-    table_path_ = path;
-    return true;
+  std::vector<TimeLogEntry> rows = std::move(contents.entries);
+  // The row that the current entry was last written as, if this log holds it:
+  // the same file may be named in many ways, so the log's text decides.
+  std::optional<std::size_t> at;
+  if (written_) {
+    for (std::size_t i = rows.size(); i-- > 0;) {
+      if (rows[i] == *written_) {
+        at = i;
+        break;
+      }
+    }
   }
-  unsaved_ = true;
-  if (report) Report(WriteFailedText(path));
-  return false;
+  rows.insert(rows.end(), pending_.begin(), pending_.end());
+  std::optional<TimeLogEntry> row;
+  if (at && current_ && !current_->end.empty()) {
+    row = *written_;
+    row->end = current_->end;
+    row->duration = DurationText(row->start, row->end);
+    rows[*at] = *row;
+    current_entry_ = *at + 1;
+  } else if ((row = UnwrittenPart())) {
+    rows.push_back(*row);
+    current_entry_ = rows.size();
+  }
+  entries_ = rows;
+  if (!SaveFileWhole(platform_, path, TimeLogText(rows, rows.size()))) {
+    if (report) Report(WriteFailedText(path));
+    return false;
+  }
+  pending_.clear();
+  if (row) written_ = std::move(row);
+  return true;
 }
 
 std::string TimeLog::UnsavedText() const {
-  if (!unsaved_) return "";
-  std::vector<TimeLogEntry> own(entries_.begin() + static_cast<std::ptrdiff_t>(own_from_),
-                                entries_.begin() + static_cast<std::ptrdiff_t>(current_entry_));
-  return TimeLogText(own, own.size());
+  std::vector<TimeLogEntry> rows = pending_;
+  if (std::optional<TimeLogEntry> part = UnwrittenPart()) rows.push_back(std::move(*part));
+  return TimeLogText(rows, rows.size());
 }
 
 void TimeLog::Report(const std::string& text) const {

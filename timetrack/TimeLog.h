@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,41 +25,52 @@ class TimeLog {
   TimeLog(Platform& platform, std::function<std::string()> log_file_path,
           std::function<void()> show_log_settings);
 
-  // Reads the whole log at the current path into the table, adds the entries
+  // Reads the whole log at the current path into the table, adds the rows
   // that earlier closes failed to write, then a running entry for the project
   // with today's date and the time of day. A missing file is created empty
   // first. When the log cannot be read, tells the user, shows the log
-  // settings and returns false: no entry is opened, unwritten entries stay
+  // settings and returns false: no entry is opened, unwritten rows stay
   // kept, and no close writes the file until an open succeeds, so a log that
   // failed to read is never overwritten.
+  //
+  // The entry closed before is done with: the part of it that no log holds
+  // yet joins the unwritten rows.
   //
   // A project name that the log cannot store as it is (characters outside
   // the code page, quotes, control characters) is logged in its StoredName
   // form; the user is told once per name.
   bool OpenEntry(const std::string& project_name);
 
-  // Sets the end and duration of the current entry and writes rows 1 to
-  // CurrentEntry to the log file, replacing the old file only once the new
-  // text is completely written. When the log path has changed since the
-  // table was read, the log at the new path is read first and this run's
-  // entries are added to its rows: a log never receives another log's rows.
-  // Nothing happens before a successful open. A failed write is reported
-  // naming the file (unless `report` is false); the entries stay in memory.
-  // Returns true when the file was written.
+  // Sets the end and duration of the current entry, reads the log at the
+  // current path afresh and writes it back whole with the unwritten rows and
+  // the current entry after its own rows; the old file is replaced only once
+  // the new text is completely written. A log's own rows are always kept.
+  //
+  // A close repeated without an open (a cancelled Open Project) finds the row
+  // it wrote last, searching from the end of the log for the same five
+  // fields, and moves that row's end. When the log holds no such row (the
+  // path now names another log, or the row was removed), only the time since
+  // that write is added, as a row from the end written then to now, so no
+  // minute is in two logs or counted twice.
+  //
+  // Nothing happens before a successful open. A failed read or write is
+  // reported naming the file (unless `report` is false); the rows stay in
+  // memory. Returns true when the file was written.
   bool CloseEntry(bool report = true);
 
-  // Writes the entries that are kept because a write failed, as a close
-  // would, without telling the user; true when nothing is left unwritten.
+  // Writes the rows that are kept because a write failed, as a close would,
+  // without telling the user; true when nothing is left unwritten.
   bool WriteUnsaved();
 
+  // The table as the last open or close put it together.
   const std::vector<TimeLogEntry>& entries() const { return entries_; }
   // Row number (from 1) of the running entry, or of the entry closed last; 0 before any open.
   std::size_t current_entry() const { return current_entry_; }
   // The running entry's start time, "HH:MM".
   const std::string& start_text() const { return start_text_; }
-  // True while closed entries wait to be written because the last write failed.
-  bool unsaved() const { return unsaved_; }
-  // The log lines (with CR LF) of the entries that wait to be written.
+  // True while time waits to be written because a read or write failed.
+  bool unsaved() const { return !pending_.empty() || UnwrittenPart().has_value(); }
+  // The log lines (with CR LF) of the time that is in no log file.
   std::string UnsavedText() const;
   // The log's path now.
   std::string path() const { return log_file_path_(); }
@@ -68,9 +80,12 @@ class TimeLog {
   std::string ReadFailedText(const std::string& path) const;
 
  private:
-  // Reads the log at `path` and puts this run's own rows after its rows.
-  bool MoveTableTo(const std::string& path);
-  bool WriteTable(bool report);
+  // The part of the closed current entry that no log holds: the whole entry
+  // before its first write, afterwards the stretch since the end last written.
+  std::optional<TimeLogEntry> UnwrittenPart() const;
+  // Moves UnwrittenPart to the unwritten rows and lets the current entry go.
+  void SetAsideCurrent();
+  bool WriteLog(bool report);
   void Report(const std::string& text) const;
   void TellStoredName(const std::string& project_name, const std::string& stored);
 
@@ -80,14 +95,13 @@ class TimeLog {
   std::vector<TimeLogEntry> entries_;
   std::size_t current_entry_ = 0;
   std::string start_text_;
-  // The log file that the table's rows came from (or were last written to).
-  std::string table_path_;
-  // Rows from here on are this run's own: entries that were not yet written
-  // and the current entry, which a later close may change. They follow the
-  // table to another log when the path changes.
-  std::size_t own_from_ = 0;
+  // This run's rows that no log file holds yet, oldest first.
+  std::vector<TimeLogEntry> pending_;
+  // The entry opened last (until it is set aside) and, once a close wrote
+  // it, the row exactly as written then.
+  std::optional<TimeLogEntry> current_;
+  std::optional<TimeLogEntry> written_;
   bool can_close_ = false;
-  bool unsaved_ = false;
   std::set<std::string> told_names_;
 };
 

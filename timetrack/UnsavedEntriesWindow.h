@@ -1,5 +1,5 @@
-// Shown when the program ends with time entries that could not be written:
-// names the log file and holds the entries' exact log lines, ready to copy.
+// Shown when time entries could not be written: tells why, and holds the
+// entries' exact log lines, ready to copy.
 #pragma once
 
 #include <string>
@@ -10,9 +10,15 @@ namespace tovik {
 
 class UnsavedEntriesWindow final : public Form {
  public:
-  // `log_path` is the file the entries were meant for; `lines` their log
+  // `note` says where the entries were meant to go; `lines` are their log
   // lines, each ended by CR LF.
-  UnsavedEntriesWindow(Platform& platform, const std::string& log_path, const std::string& lines);
+  UnsavedEntriesWindow(Platform& platform, const std::string& note, const std::string& lines);
+
+  // The note for entries that could not be written to the log at `log_path`.
+  static std::string LogNote(const std::string& log_path);
+  // The note for entries that the end of a Windows session left in the
+  // recovery file at `recovery_path`.
+  static std::string RecoveryNote(const std::string& recovery_path);
 
   Control& Note() const { return *note_; }
   Control& Lines() const { return *lines_; }
@@ -26,5 +32,18 @@ class UnsavedEntriesWindow final : public Form {
   Control* lines_;
   Control* close_;
 };
+
+// The file in which the end of a Windows session leaves the time entries that
+// could not be written to the log: "Unwritten time entries.log" in the folder
+// of the settings file.
+std::string RecoveryFilePath(Platform& platform);
+
+// Adds `lines` to the end of the recovery file, creating its folder when it
+// is missing; false when they could not be saved there either.
+bool SaveToRecoveryFile(Platform& platform, const std::string& lines);
+
+// At start-up: when the recovery file holds lines, shows them in the window
+// with the file's name and deletes the file once the window is closed.
+void ShowRecoveredEntries(Platform& platform);
 
 }  // namespace tovik

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/win32/ProgramFolder.h"
 #include "platform/win32/keysync/KeySyncProtocol.h"
 
 namespace tovik {
@@ -77,29 +78,18 @@ void PumpMessages() {
   }
 }
 
-std::wstring ProgramDirectory() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return L".";
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
-
 }  // namespace
 
 HMODULE KeySender::HookDll() {
   if (!hook_dll_tried_) {
     hook_dll_tried_ = true;
-    const std::wstring path =
-        hook_dll_path_.empty() ? ProgramDirectory() + L"\\" + keysync::kDllName : hook_dll_path_;
-    hook_dll_.reset(LoadLibraryW(path.c_str()));
+    // Only the program's own copy: with no folder to find it in, sends go
+    // without the hook rather than loading a TOVIKKEY.DLL from elsewhere.
+    const std::wstring folder = ProgramFolder();
+    const std::wstring path = !hook_dll_path_.empty() ? hook_dll_path_
+                              : folder.empty()        ? std::wstring()
+                                                      : folder + L"\\" + keysync::kDllName;
+    if (!path.empty()) hook_dll_.reset(LoadLibraryW(path.c_str()));
   }
   return hook_dll_.get();
 }

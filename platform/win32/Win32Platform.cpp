@@ -8,7 +8,8 @@
 
 #include "platform/Files.h"
 #include "platform/SendKeys.h"
-#include "platform/win32/FormView.h"
+#include "platform/win32/FormHost.h"
+#include "platform/win32/ProgramFolder.h"
 #include "platform/win32/InputBoxDialog.h"
 #include "platform/win32/WinApi.h"
 #include "platform/win32/WinText.h"
@@ -151,23 +152,6 @@ std::vector<std::string> FindNames(const std::string& dir, const std::string& pa
 
 DWORD Attributes(const std::string& path) {
   return GetFileAttributesW(Widen(path).c_str());
-}
-
-// The folder of the program's own file, without a trailing backslash; ""
-// when it cannot be told.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (int tries = 0; tries < 8; ++tries) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      const std::size_t slash = path.find_last_of(L"\\/");
-      return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-    }
-    path.resize(path.size() * 2);
-  }
-  return {};
 }
 
 // The window that the program's dialogs belong to: this thread's active

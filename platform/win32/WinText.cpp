@@ -77,9 +77,11 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
                                          nullptr, 0, nullptr, &used_default);
   if (needed <= 0 || used_default) return std::nullopt;
   std::string text(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(), length, text.data(), needed,
-                      nullptr, &used_default);
-  if (used_default) return std::nullopt;
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(), length, text.data(), needed,
+                          nullptr, &used_default) != needed ||
+      used_default) {
+    return std::nullopt;
+  }
   return text;
 }
 

@@ -121,8 +121,8 @@ TEST_F(RevisionTest, AFailedSettingsWriteIsReportedAndTheEntryStillSaved) {
 
 TEST_F(RevisionTest, CharactersTheHistoryCannotHoldAreSavedAsQuestionMarksAndTold) {
   form_.Show();
-  C("Text1").SetText("\xC5\x81ukasz");             // "Łukasz": not in the code page
-  C("MessageEdit").Type("Caf\xC3\xA9 fixed");        // "é" is
+  C("Text1").SetText("\xC5\x81ukasz");         // "Łukasz": not in the code page
+  C("MessageEdit").Type("Caf\xC3\xA9 fixed");  // "é" is
   C("SSCommand3").Click();
   EXPECT_NE(History().find("\r\n?ukasz\r\n\r\nCaf\xC3\xA9 fixed\r\n"), std::string::npos)
       << History();
@@ -136,10 +136,13 @@ TEST_F(RevisionTest, AFailedWriteKeepsTheHistoryAndTheWindow) {
   const std::string before = GoldenText("revision_one_entry.txt");
   platform_.PutFile(kHistory, before);
   form_.Show();
+  C("Text1").SetText("Somebody Else");
   C("MessageEdit").Type("Lost?");
   platform_.FailNextWriteAfter(10);
   C("SSCommand3").Click();
   EXPECT_EQ(History(), before);
+  EXPECT_EQ(platform_.GetProfileString("Settings", "Programmer", "?", kIni), "J. Smith")
+      << "a revision that is not recorded changes no setting";
   ASSERT_EQ(platform_.message_boxes().size(), 1u);
   EXPECT_NE(platform_.message_boxes()[0].text.find("not recorded"), std::string::npos);
   EXPECT_TRUE(form_.visible());
@@ -154,9 +157,12 @@ TEST_F(RevisionTest, AnUnreadableHistoryIsReportedAndNeverOverwritten) {
   ASSERT_EQ(platform_.message_boxes().size(), 1u);
   EXPECT_NE(platform_.message_boxes()[0].text.find("c:\\project\\Revision.Hst"), std::string::npos);
   EXPECT_EQ(C("Text2").text(), "");
+  C("Text1").SetText("Somebody Else");
   C("MessageEdit").Type("Change");
   C("SSCommand3").Click();
   EXPECT_EQ(History(), "precious\r\n");
+  EXPECT_EQ(platform_.GetProfileString("Settings", "Programmer", "?", kIni), "J. Smith")
+      << "a refused revision changes no setting";
   EXPECT_EQ(platform_.message_boxes().size(), 2u);
   EXPECT_TRUE(form_.visible());
   C("SSCommand4").Click();  // Copy cannot read it either

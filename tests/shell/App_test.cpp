@@ -8,6 +8,7 @@
 
 #include "ShellFixture.h"
 #include "shell/Settings.h"
+#include "timetrack/UnsavedEntriesWindow.h"
 
 namespace tovik::testing {
 namespace {
@@ -158,6 +159,36 @@ TEST_F(AppClosingTest, SessionEndWritesTheRunningEntryAndLeavesTheChainOnce) {
   EXPECT_EQ(fake_.clip_viewer_calls().size(), chain_calls + 1);
   EXPECT_EQ(unloads_.size(), 1u);
   EXPECT_EQ(ended_, 1);
+}
+
+// Windows ends the process while a window waits at the session's end: the
+// entry that cannot be written is kept in the recovery file without a word,
+// and the next start shows it.
+TEST_F(AppClosingTest, SessionEndWithAnUnwritableLogShowsNothingAndTheNextStartShowsTheEntry) {
+  const std::string recovery =
+      "c:\\users\\tester\\AppData\\Roaming\\Tovik\\Unwritten time entries.log";
+  std::vector<std::string> shown;
+  fake_.on_run_modal = [&](Form& form) {
+    auto* window = dynamic_cast<UnsavedEntriesWindow*>(&form);
+    ASSERT_NE(window, nullptr) << form.name();
+    shown.push_back(window->Lines().text());
+    EXPECT_NE(window->Note().text().find(recovery), std::string::npos) << window->Note().text();
+    window->CloseButton().Click();
+  };
+  fake_.MakeDirectory("c:\\users\\tester\\AppData\\Roaming");
+  App& app = StartWithRunningClock();
+  fake_.RefuseWrites(settings_default::kLogFile);
+
+  app.toolbar().SessionEnding();
+
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(fake_.message_boxes().empty());
+  EXPECT_EQ(fake_.FileBytes(recovery), kEntry);
+  EXPECT_FALSE(app.toolbar().loaded());
+
+  Start();
+  EXPECT_EQ(shown, std::vector<std::string>{kEntry});
+  EXPECT_FALSE(fake_.FileExists(recovery));
 }
 
 TEST_F(AppClosingTest, SessionEndWithAPausedClockWritesNothingMore) {

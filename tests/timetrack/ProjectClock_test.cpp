@@ -95,17 +95,17 @@ TEST_F(ProjectClockTest, StateTable) {
     std::vector<Step> before;
     Step event;
     ClockState next;
-    bool log_read;  // the event opened an entry
+    bool log_read;  // an open, or a close (which reads the log afresh before writing it)
     bool log_written;
   } rows[] = {
       {"Idle, project opened", {}, start_a, ClockState::kRunning, true, false},
-      {"Running, pause clicked", {start_a}, pause, ClockState::kPaused, false, true},
+      {"Running, pause clicked", {start_a}, pause, ClockState::kPaused, true, true},
       {"Paused, pause clicked", {start_a, pause}, pause, ClockState::kRunning, true, false},
       {"Running, Open Project started",
        {start_a},
        [](ClockRig& t) { t.clock.StopClock(); },
        ClockState::kRunning,
-       false,
+       true,
        true},
       {"Paused, Open Project started",
        {start_a, pause},
@@ -150,6 +150,7 @@ TEST_F(ProjectClockTest, PauseShowsStoppedBeforeWritingAndResumeShowsRunningBefo
   const std::vector<std::string> expected = {
       "status Clock is Stopped",
       "pause button stopped",
+      "ReadTextFile(c:\\tovik\\tovik.log)",
       "WriteTextFile(c:\\tovik\\tovik.log.tovik-tmp)",
       "ReplaceFile(c:\\tovik\\tovik.log.tovik-tmp, c:\\tovik\\tovik.log)",
       "status Clock is Running",
@@ -303,6 +304,24 @@ TEST_F(StopForExitTest, LinesThatCannotBeWrittenAreShownWithTheFileName) {
   }
 }
 
+// A re-close (a cancelled Open Project) that cannot be written: the log
+// already holds the stretch up to the first close, so only the time since is
+// shown, and nothing is offered twice.
+TEST_F(StopForExitTest, AnUnwrittenReCloseIsShownAsItsContinuation) {
+  clock.StartClock("A.MAK");
+  platform.AdvanceMinutes(10);
+  clock.StopClock();
+  ASSERT_EQ(platform.FileBytes(kLog), kFirst);
+  platform.RefuseWrites(kLog);
+  platform.AdvanceMinutes(10);
+  clock.StopClock();
+  platform.AdvanceMinutes(10);
+  clock.StopForExit();
+  EXPECT_EQ(windows_shown, 1);
+  EXPECT_EQ(shown_lines, "\"A.MAK\",\"03-14-1995\",\"09:10\",\"09:30\",\"00:20\"\r\n");
+  EXPECT_EQ(platform.FileBytes(kLog), kFirst);
+}
+
 TEST_F(StopForExitTest, WithEverythingWrittenItIsStopClock) {
   clock.StopForExit();  // idle
   EXPECT_EQ(platform.write_text_count(), 0);
@@ -312,6 +331,69 @@ TEST_F(StopForExitTest, WithEverythingWrittenItIsStopClock) {
   EXPECT_EQ(platform.FileBytes(kLog), kFirst);
   EXPECT_EQ(windows_shown, 0);
   EXPECT_TRUE(platform.message_boxes().empty());
+}
+
+// The end of the Windows session: Windows ends the process while a window
+// waits, so nothing is shown; what cannot be written goes to the recovery
+// file, and the next start shows it.
+class StopForSessionEndTest : public testing::Test, public ExitRig {
+ protected:
+  static constexpr const char* kRecovery =
+      "c:\\users\\tester\\AppData\\Roaming\\Tovik\\Unwritten time entries.log";
+  StopForSessionEndTest() { platform.MakeDirectory("c:\\users\\tester\\AppData\\Roaming"); }
+};
+
+TEST_F(StopForSessionEndTest, UnwrittenLinesGoToTheRecoveryFileAndAreShownAtTheNextStart) {
+  const std::string earlier = "\"Z.MAK\",\"03-13-1995\",\"15:00\",\"16:00\",\"01:00\"\r\n";
+  const std::string second = "\"A.MAK\",\"03-14-1995\",\"09:40\",\"10:10\",\"00:30\"\r\n";
+  const struct {
+    const char* name;
+    const char* before;  // the recovery file before the session's end; nullptr: no file
+    std::string expected;
+  } cases[] = {
+      {"first time: the folder is made", nullptr, std::string(kFirst) + second},
+      {"added to what an earlier session left", earlier.c_str(), earlier + kFirst + second},
+      {"an earlier file without a final line end",
+       "\"Z.MAK\",\"03-13-1995\",\"15:00\",\"16:00\",\"01:00\"", earlier + kFirst + second},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExitRig t;
+    t.platform.MakeDirectory("c:\\users\\tester\\AppData\\Roaming");
+    if (c.before != nullptr) t.platform.PutFile(kRecovery, c.before);
+    t.platform.RefuseWrites(kLog);
+    t.clock.StartClock("A.MAK");
+    t.Pause();  // 09:10, its write fails and is reported
+    t.platform.AdvanceMinutes(30);
+    t.clock.TogglePause();
+    t.platform.AdvanceMinutes(30);
+    t.clock.StopForSessionEnd();
+    EXPECT_EQ(t.windows_shown, 0);
+    EXPECT_EQ(t.platform.message_boxes().size(), 1u) << "only the pause's own message";
+    EXPECT_EQ(t.platform.FileBytes(kRecovery), c.expected);
+    EXPECT_EQ(t.platform.FileBytes(kLog), "");
+
+    ShowRecoveredEntries(t.platform);  // the next start
+    EXPECT_EQ(t.windows_shown, 1);
+    EXPECT_EQ(t.shown_lines, c.expected);
+    EXPECT_NE(t.shown_note.find(kRecovery), std::string::npos) << t.shown_note;
+    EXPECT_FALSE(t.platform.FileExists(kRecovery)) << "deleted once the user has seen it";
+    EXPECT_EQ(t.platform.forms().size(), 0u);
+    ShowRecoveredEntries(t.platform);
+    EXPECT_EQ(t.windows_shown, 1) << "shown once";
+  }
+}
+
+TEST_F(StopForSessionEndTest, WrittenEntriesLeaveNoRecoveryFile) {
+  clock.StartClock("A.MAK");
+  platform.FailNextWriteAfter(0);
+  Pause();
+  clock.StopForSessionEnd();  // the retry succeeds
+  EXPECT_EQ(platform.FileBytes(kLog), kFirst);
+  EXPECT_FALSE(platform.FileExists(kRecovery));
+  platform.PutFile(kRecovery, "");
+  ShowRecoveredEntries(platform);  // an empty file shows nothing
+  EXPECT_EQ(windows_shown, 0);
 }
 
 }  // namespace

@@ -160,8 +160,9 @@ TEST_F(TimeLogTest, AChangedPathAddsTheRunningEntryToTheLogThere) {
 }
 
 // Closing twice without an open (a cancelled Open Project) with the path
-// changed in between: the stretch goes on in the new log, nothing else moves.
-TEST_F(TimeLogTest, ASecondCloseAfterAPathChangeMovesOnlyTheCurrentEntry) {
+// changed in between: the old log keeps what it was given, the new log gets
+// only the time since, and a further close moves that row's end.
+TEST_F(TimeLogTest, ASecondCloseAfterAPathChangeLogsOnlyTheContinuation) {
   const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
   platform_.PutFile(kLog, old_text);
   platform_.PutFile("d:\\work.log", "");
@@ -171,7 +172,80 @@ TEST_F(TimeLogTest, ASecondCloseAfterAPathChangeMovesOnlyTheCurrentEntry) {
   platform_.AdvanceMinutes(10);
   ASSERT_TRUE(log_.CloseEntry());
   EXPECT_EQ(Bytes(), old_text + "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n");
-  EXPECT_EQ(Bytes("d:\\work.log"), "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:20\",\"00:20\"\r\n");
+  EXPECT_EQ(Bytes("d:\\work.log"), "\"B.MAK\",\"03-14-1995\",\"09:10\",\"09:20\",\"00:10\"\r\n");
+  platform_.AdvanceMinutes(10);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Bytes("d:\\work.log"), "\"B.MAK\",\"03-14-1995\",\"09:10\",\"09:30\",\"00:20\"\r\n");
+  EXPECT_EQ(Bytes(), old_text + "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n");
+  EXPECT_FALSE(log_.unsaved());
+}
+
+// A re-close finds its row in the log's text, however the path is spelled
+// now, and moves only that row's end; lines added by hand stay.
+TEST_F(TimeLogTest, AReCloseMovesTheRowItWroteHoweverThePathIsSpelled) {
+  const std::string row = "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:20\",\"00:20\"\r\n";
+  const std::string hand = "\"H.MAK\",\"03-13-1995\",\"15:00\",\"16:00\",\"01:00\"\r\n";
+  const struct {
+    const char* name;
+    const char* spelling;
+    bool hand_added;  // a line added by hand after the first close
+    std::string expected;
+  } cases[] = {
+      {"forward slashes", "c:/tovik/tovik.log", false, row},
+      {"a dot folder", "c:\\tovik\\.\\tovik.log", false, row},
+      {"up and back down", "C:\\TOVIK\\SUB\\..\\TOVIK.LOG", false, row},
+      {"relative to the current folder", "tovik.log", false, row},
+      {"a line added by hand after the row", kLog, true, row + hand},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    platform.MakeDirectory("c:\\tovik");
+    platform.SetCurrentDirectoryByTest("c:\\tovik");
+    std::string path = kLog;
+    TimeLog log(
+        platform, [&] { return path; }, [] {});
+    platform.SetNow(1995, 3, 14, 9, 0);
+    ASSERT_TRUE(log.OpenEntry("B.MAK"));
+    platform.AdvanceMinutes(10);
+    ASSERT_TRUE(log.CloseEntry());
+    if (c.hand_added) platform.PutFile(kLog, platform.FileBytes(kLog).value_or("") + hand);
+    path = c.spelling;
+    platform.AdvanceMinutes(10);
+    ASSERT_TRUE(log.CloseEntry());
+    EXPECT_EQ(platform.FileBytes(kLog), c.expected);
+  }
+}
+
+// The user edits the log while a failed write keeps time in memory: the next
+// open and close read the file afresh, so the hand-added line stays.
+TEST_F(TimeLogTest, ALineAddedByHandAfterAFailedWriteIsKept) {
+  const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  const std::string hand = "\"H.MAK\",\"03-13-1995\",\"15:00\",\"16:00\",\"01:00\"\r\n";
+  platform_.PutFile(kLog, old_text);
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  ASSERT_TRUE(log_.OpenEntry("B.MAK"));
+  platform_.AdvanceMinutes(10);
+  platform_.FailNextWriteAfter(0);
+  ASSERT_FALSE(log_.CloseEntry());
+  platform_.PutFile(kLog, old_text + hand);
+  platform_.AdvanceMinutes(5);
+  Stretch("B.MAK", 20);
+  EXPECT_EQ(Bytes(), old_text + hand +
+                         "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n" +
+                         "\"B.MAK\",\"03-14-1995\",\"09:15\",\"09:35\",\"00:20\"\r\n");
+  EXPECT_FALSE(log_.unsaved());
+}
+
+// A row that the user removed after it was written: a re-close adds only the
+// time since that write, never the whole stretch again.
+TEST_F(TimeLogTest, AReCloseWhoseRowWasRemovedAddsOnlyTheContinuation) {
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  Stretch("B.MAK", 10);
+  platform_.PutFile(kLog, "");
+  platform_.AdvanceMinutes(10);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Bytes(), "\"B.MAK\",\"03-14-1995\",\"09:10\",\"09:20\",\"00:10\"\r\n");
 }
 
 TEST_F(TimeLogTest, AMissingFolderIsReportedAndNothingIsWritten) {

@@ -1,7 +1,8 @@
 // Data that must never be lost, with the real tovik.exe under Wine: the
 // revision history follows the project opened through the toolbar, a changed
 // "Log File" receives the running entry beside its own lines, and entries
-// that cannot be written are shown at exit so that they can be copied.
+// that cannot be written are shown at exit so that they can be copied (at the
+// session's end, at the next start).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -119,10 +120,18 @@ HWND WindowWith(Tovik& tovik, int first_id, int second_id) {
 
 class ProjectDataWineTest : public ::testing::Test {
  protected:
+  // Where the session's end leaves entries it could not write: beside the
+  // settings. A file left there would show a window at every start.
+  static std::wstring RecoveryPath() {
+    const std::wstring settings = SettingsFilePath();
+    return settings.substr(0, settings.find_last_of(L'\\')) + L"\\Unwritten time entries.log";
+  }
   void SetUp() override {
+    DeleteFileW(RecoveryPath().c_str());
     log_path_ = NewTempFolder(L"log") + L"\\tovik.log";
     WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log_path_)}, {"Programmer", "A. Tester"}});
   }
+  void TearDown() override { DeleteFileW(RecoveryPath().c_str()); }
   static std::wstring MakeProject(const std::wstring& folder, const std::wstring& name) {
     const std::wstring path = folder + L"\\" + name;
     WriteFileBytes(path, kProjectText);
@@ -254,6 +263,65 @@ TEST_F(ProjectDataWineTest, EntriesThatCannotBeWrittenAreShownAtExit) {
   ASSERT_TRUE(ClickOn(GetDlgItem(window, kUnsavedCloseId)));
   ASSERT_TRUE(tovik.process().Wait().has_value());
   EXPECT_EQ(ReadFileBytes(log_path_), old_line);
+}
+
+// The session's end with a log that cannot be written: Windows would end the
+// program while a window waited, so the line goes to the recovery file beside
+// the settings without a word, and the next start shows it and then deletes
+// the file.
+TEST_F(ProjectDataWineTest, AtTheSessionsEndUnwritableEntriesWaitForTheNextStart) {
+  const std::wstring recovery = RecoveryPath();
+  const std::wstring projects = NewTempFolder(L"projects");
+  const std::wstring ledger = MakeProject(projects, L"Ledger.MAK");
+  WriteFileBytes(log_path_, "");
+  ASSERT_TRUE(CreateDirectoryW((log_path_ + L".tovik-tmp").c_str(), nullptr));
+  StandIn ide;
+  ASSERT_NE(ide.window(), nullptr);
+  std::string lines;
+  {
+    Tovik tovik;
+    ASSERT_NE(tovik.toolbar(), nullptr);
+    ASSERT_TRUE(OpenProject(tovik, ledger));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+    const HWND toolbar = tovik.toolbar();
+    // Sent as Windows sends them: synchronously, from outside the program.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(toolbar, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                    15000, &answer));
+    ASSERT_TRUE(SendMessageTimeoutW(toolbar, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                    15000, &answer))
+        << "the session's end waits for a window";
+    // Windows may end the process as soon as the message returns.
+    lines = ReadFileBytes(recovery);
+    EXPECT_EQ(lines.rfind("\"Ledger.MAK\",\"", 0), 0u) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_FALSE(FindMessageBox(tovik.process().id()).has_value());
+    ASSERT_TRUE(tovik.process().Wait().has_value()) << "tovik still runs after the session's end";
+    EXPECT_EQ(ReadFileBytes(log_path_), "");
+  }
+
+  // The window may come up before the driver has told it from the toolbar
+  // (both are titled "Tovik" and hold a control 100), so all are searched.
+  Tovik tovik;
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND hwnd : tovik.Windows(L"Tovik")) {
+      if (GetDlgItem(hwnd, kUnsavedCloseId) &&
+          ClassOf(GetDlgItem(hwnd, kUnsavedLinesId)) == L"Edit") {
+        window = hwnd;
+      }
+    }
+    return window != nullptr;
+  })) << "the next start shows no window with the recovered entries";
+  EXPECT_EQ(Narrow(WindowTextOf(GetDlgItem(window, kUnsavedLinesId))), lines);
+  EXPECT_NE(WindowTextOf(GetDlgItem(window, kUnsavedNoteId)).find(recovery), std::wstring::npos)
+      << Narrow(WindowTextOf(GetDlgItem(window, kUnsavedNoteId)));
+  EXPECT_FALSE(ReadFileBytes(recovery).empty()) << "kept until the user has seen it";
+  ASSERT_TRUE(ClickOn(GetDlgItem(window, kUnsavedCloseId)));
+  EXPECT_TRUE(WaitFor([&] {
+    return GetFileAttributesW(recovery.c_str()) == INVALID_FILE_ATTRIBUTES;
+  })) << "the recovery file stays after the window closed";
+  EXPECT_TRUE(tovik.process().running());
 }
 
 // A project named with a full-width quote (U+FF02): the ANSI code page has

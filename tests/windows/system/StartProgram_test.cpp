@@ -17,6 +17,7 @@ namespace {
 TEST(StartProgramTest, APathWithABlankStartsThatProgramNotTheOneAtTheBlank) {
   const std::wstring root = wine::NewTempFolder(L"blank");
   const std::wstring tools = root + L"\\My Tools";
+  test::ProgramsEndedIn ended(root);
   ASSERT_TRUE(CreateDirectoryW(tools.c_str(), nullptr));
   // Both are the stand-in IDE, which logs "ready" beside itself once its window
   // is up. Started as the split path would start it, My.exe ends at once.
@@ -29,10 +30,6 @@ TEST(StartProgramTest, APathWithABlankStartsThatProgramNotTheOneAtTheBlank) {
     return events && !standin::OfKind(*events, "ready").empty();
   };
   EXPECT_TRUE(wine::WaitFor([&] { return ready(tools); })) << "vb.exe did not start";
-  if (HWND ide = FindWindowW(L"wndclass_desked_gsk", Widen(wine::StandIn::kDesignTitle).c_str())) {
-    PostMessageW(ide, WM_CLOSE, 0, 0);
-    wine::WaitFor([&] { return !IsWindow(ide); });
-  }
 
   // Unquoted with arguments the end of the path is unknown: nothing is started.
   EXPECT_FALSE(platform.StartProgram(Narrow(tools + L"\\vb.exe --title x"), ShowState::kNormal));
@@ -41,6 +38,7 @@ TEST(StartProgramTest, APathWithABlankStartsThatProgramNotTheOneAtTheBlank) {
 TEST(StartProgramTest, TovikStartsTheIdeOfAVbPathWithABlank) {
   const std::wstring root = wine::NewTempFolder(L"vbpath");
   const std::wstring vb = root + L"\\VB Tools";
+  test::ProgramsEndedIn ended(root);
   ASSERT_TRUE(CreateDirectoryW(vb.c_str(), nullptr));
   ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", vb + L"\\vb.exe"));
   ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\VB.exe"));  // at the blank
@@ -56,10 +54,6 @@ TEST(StartProgramTest, TovikStartsTheIdeOfAVbPathWithABlank) {
     return events && !standin::OfKind(*events, "ready").empty();
   };
   EXPECT_TRUE(wine::WaitFor([&] { return ready(vb); })) << "the IDE did not start";
-  if (HWND ide = FindWindowW(L"wndclass_desked_gsk", Widen(wine::StandIn::kDesignTitle).c_str())) {
-    PostMessageW(ide, WM_CLOSE, 0, 0);
-    wine::WaitFor([&] { return !IsWindow(ide); });
-  }
 }
 
 TEST(StartProgramTest, ABareNameIsFoundBesideTheProgramOrInTheSystemFolderOnly) {
