@@ -17,8 +17,9 @@ void ActivateIde(Platform& platform, WindowHandle ide) {
 bool SendToIde(Platform& platform, WindowHandle ide, const std::string& keys) {
   ActivateIde(platform, ide);
   // Keys go to whatever window is in front: when Windows kept another one
-  // there, typing would put a path and an Enter into that program.
-  if (platform.GetActiveWindow() != ide) {
+  // there, typing would put a path and an Enter into that program. A dialog
+  // of the IDE's own in front is the IDE's business: the keys go to it.
+  if (!platform.ShareThread(platform.GetActiveWindow(), ide)) {
     platform.MessageBox(kIdeNotInFrontText, mb::kOk | mb::kIconExclamation, "Tovik");
     return false;
   }

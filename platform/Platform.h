@@ -126,6 +126,10 @@ class Platform {
   virtual WindowHandle FindWindow(const std::string& window_class, const std::string& title) = 0;
   virtual WindowHandle GetActiveWindow() = 0;
   virtual void SetActiveWindow(WindowHandle window) = 0;
+  // True when both windows exist and belong to one thread: a program's main
+  // window and the dialogs it has opened (keys typed into either reach that
+  // program and no other).
+  virtual bool ShareThread(WindowHandle window, WindowHandle other) = 0;
   // SetWindowPos(window, HWND_TOPMOST or HWND_NOTOPMOST, 0, 0, 0, 0,
   // SWP_NOACTIVATE | SWP_SHOWWINDOW): z-order changed, shown, not moved or activated.
   virtual void SetTopmost(WindowHandle window, bool topmost) = 0;

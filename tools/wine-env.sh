@@ -89,24 +89,29 @@ tovik_start_display() {
   if tovik_display_usable; then
     return 0
   fi
-  local number=99 pid tries
-  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
-    number=$((number + 1))
-  done
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local pid tries number="" numfile
+  # Xvfb picks a free display number itself and writes it to the given file
+  # descriptor, so runs started side by side never share a display.
+  numfile=$(mktemp "${TMPDIR:-/tmp}/tovik-display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   pid=$!
-  export DISPLAY=":$number"
   tovik_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
   for ((tries = 0; tries < 100; tries++)); do
-    if tovik_display_usable; then
-      return 0
+    number=$(head -n 1 "$numfile" 2>/dev/null || true)
+    if [[ -n "$number" ]]; then
+      export DISPLAY=":$number"
+      if tovik_display_usable; then
+        rm -f "$numfile"
+        return 0
+      fi
     fi
     if ! kill -0 "$pid" 2>/dev/null; then
       break
     fi
     sleep 0.1
   done
-  echo "wine-env: Xvfb did not start on $DISPLAY" >&2
+  rm -f "$numfile"
+  echo "wine-env: Xvfb did not start" >&2
   return 1
 }
 

@@ -1,5 +1,7 @@
 #include "platform/fake/FakePlatform.h"
 
+#include "platform/forms/Form.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -180,8 +182,35 @@ FakePlatform::~FakePlatform() {
 
 WindowHandle FakePlatform::AddWindow(const std::string& window_class, const std::string& title) {
   const WindowHandle handle = next_handle_++;
-  windows_.push_back({handle, window_class, title});
+  windows_.push_back({handle, window_class, title, handle});
   return handle;
+}
+
+WindowHandle FakePlatform::AddDialogOf(WindowHandle owner, const std::string& window_class,
+                                       const std::string& title) {
+  const WindowHandle handle = next_handle_++;
+  WindowHandle thread = owner;
+  for (const FakeWindow& w : windows_) {
+    if (w.handle == owner) thread = w.thread;
+  }
+  windows_.push_back({handle, window_class, title, thread});
+  return handle;
+}
+
+bool FakePlatform::ShareThread(WindowHandle window, WindowHandle other) {
+  if (window == 0 || other == 0) return false;
+  const auto thread_of = [this](WindowHandle handle) -> std::optional<WindowHandle> {
+    for (const FakeWindow& w : windows_) {
+      if (w.handle == handle) return w.thread;
+    }
+    for (Form* form : forms().NewestFirst()) {
+      if (form->handle() == handle) return 0;  // the program's own thread
+    }
+    return std::nullopt;
+  };
+  const auto a = thread_of(window);
+  const auto b = thread_of(other);
+  return a && b && *a == *b;
 }
 
 void FakePlatform::RemoveWindow(WindowHandle window) {
@@ -279,6 +308,9 @@ bool FakePlatform::WriteProfileString(const std::string& section, const std::str
   journal_.push_back("WriteProfileString(" + section + ", " + key + ", " + value + ", " + path +
                      ")");
   if (profile_writes_fail_ || WritesRefused(path)) return false;
+  for (const std::string& failing : failing_profile_keys_) {
+    if (Lower(failing) == Lower(key)) return false;
+  }
   const fs::path host = HostPath(path);
   if (!IsDirectory(host.parent_path()) || IsDirectory(host)) return false;
   std::vector<std::string> lines;
@@ -643,6 +675,8 @@ bool FakePlatform::WriteTextFile(const std::string& path, const std::string& tex
   journal_.push_back("WriteTextFile(" + full + ")");
   ++write_text_count_;
   if (WritesRefused(full)) return false;
+  // As on Windows, a text the code page cannot hold is not written at all.
+  if (!FitsCodePage(text)) return false;
   const fs::path host = HostPath(full);
   if (!IsDirectory(host.parent_path()) || IsDirectory(host)) return false;
   if (file_step_hook_) file_step_hook_(FileStep::kWriteBegins, full);

@@ -96,6 +96,7 @@ class FakePlatform final : public Platform {
     WindowHandle handle = 0;
     std::string window_class;
     std::string title;
+    WindowHandle thread = 0;  // windows of one thread share this (the first one's handle)
   };
 
   FakePlatform();
@@ -106,6 +107,9 @@ class FakePlatform final : public Platform {
   // --- Script and inspection: windows ----------------------------------------
   // Adds a top-level window of another program; returns its handle.
   WindowHandle AddWindow(const std::string& window_class, const std::string& title);
+  // Adds a window of the same thread as `owner` (a dialog the other program opened).
+  WindowHandle AddDialogOf(WindowHandle owner, const std::string& window_class,
+                           const std::string& title);
   void RemoveWindow(WindowHandle window);
   void SetWindowTitle(WindowHandle window, const std::string& title);
   const std::vector<FakeWindow>& windows() const { return windows_; }
@@ -215,6 +219,8 @@ class FakePlatform final : public Platform {
   void FailNextWriteAfter(std::size_t bytes) { fail_next_write_after_ = bytes; }
   // While failing, every WriteProfileString returns false and changes nothing.
   void SetProfileWritesFail(bool fails) { profile_writes_fail_ = fails; }
+  // Every WriteProfileString of this key (any section, any letter case) fails.
+  void FailProfileWritesOf(std::string key) { failing_profile_keys_.push_back(std::move(key)); }
   // Number of WriteTextFile calls so far (successful or not).
   int write_text_count() const { return write_text_count_; }
   // Points inside the file operations where a test can stop the program (to kill it
@@ -241,6 +247,9 @@ class FakePlatform final : public Platform {
   WindowHandle GetActiveWindow() override { return active_window_; }
   // Journal: "SetActiveWindow(handle)".
   void SetActiveWindow(WindowHandle window) override;
+  // Windows added by the test share a thread as AddDialogOf made them; the
+  // program's own forms all share one thread.
+  bool ShareThread(WindowHandle window, WindowHandle other) override;
   // Journal: "SetTopmost(handle, true|false)".
   void SetTopmost(WindowHandle window, bool topmost) override;
   // Journal: "SendKeys(keys, wait|nowait)".
@@ -299,7 +308,8 @@ class FakePlatform final : public Platform {
   std::vector<ScreenArea> MonitorWorkAreas() override;
   // Journal: "ReadTextFile(full path)".
   std::optional<std::string> ReadTextFile(const std::string& path) override;
-  // Journal: "WriteTextFile(full path)".
+  // Fails, writing nothing, when the text does not fit the code page (see
+  // FitsCodePage). Journal: "WriteTextFile(full path)".
   bool WriteTextFile(const std::string& path, const std::string& text) override;
   // Journal: "ReplaceFile(full from, full to)".
   bool ReplaceFile(const std::string& from, const std::string& to) override;
@@ -373,6 +383,7 @@ class FakePlatform final : public Platform {
   std::vector<std::string> refused_reads_;
   std::optional<std::size_t> fail_next_write_after_;
   bool profile_writes_fail_ = false;
+  std::vector<std::string> failing_profile_keys_;
   int write_text_count_ = 0;
   std::function<void(FileStep, const std::string&)> file_step_hook_;
   std::size_t reached_byte_ = 0;

@@ -284,19 +284,52 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
   // Under Wine a window of this thread can become the foreground only once
   // its pending messages have run, so the change is checked and, for a short
   // while, tried again; keys sent before it would go to the old foreground.
-  const bool own_thread = GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId();
-  for (int tries = 0; tries < 50; ++tries) {
+  const DWORD target_thread = GetWindowThreadProcessId(target, nullptr);
+  const bool own_thread = target_thread == GetCurrentThreadId();
+  // Another program's window counts as brought forward when it, or a dialog
+  // of its own thread (a modal box it shows over itself), is in front, and
+  // that thread has taken the activation itself: the foreground changes at
+  // once, but the receiving thread learns of it a moment later, and keys
+  // sent in between can lose their Alt.
+  const auto in_front = [&] {
     const HWND foreground = GetForegroundWindow();
-    if (foreground == target) return;
-    {
-      InputAttachment attachment(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
-      BringWindowToTop(target);
-      SetForegroundWindow(target);
+    if (foreground == nullptr) return false;
+    if (own_thread) return foreground == target;
+    if (foreground != target && GetWindowThreadProcessId(foreground, nullptr) != target_thread) {
+      return false;
     }
-    if (GetForegroundWindow() == target) return;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(target_thread, &info) && info.hwndActive == foreground;
+  };
+  // Bounded: a window that Windows will not bring forward is given up after
+  // two seconds, and the caller finds another one in front.
+  const ULONGLONG deadline = GetTickCount64() + 2000;
+  while (GetTickCount64() < deadline) {
+    if (in_front()) return;
+    const HWND foreground = GetForegroundWindow();
+    const bool asked_already =
+        foreground != nullptr && !own_thread &&
+        GetWindowThreadProcessId(foreground, nullptr) == target_thread;
+    if (!asked_already) {
+      {
+        // Only for the call: detaching after the change would leave this
+        // thread an input state of its own with no active window.
+        InputAttachment attachment(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+        BringWindowToTop(target);
+        SetForegroundWindow(target);
+      }
+      if (in_front()) return;
+    }
     if (own_thread) DoEvents();
-    Sleep(10);
+    Sleep(own_thread ? 10 : 1);
   }
+}
+
+bool Win32Platform::ShareThread(WindowHandle window, WindowHandle other) {
+  const HWND a = ToHwnd(window), b = ToHwnd(other);
+  if (!IsWindow(a) || !IsWindow(b)) return false;
+  return GetWindowThreadProcessId(a, nullptr) == GetWindowThreadProcessId(b, nullptr);
 }
 
 void Win32Platform::SetTopmost(WindowHandle window, bool topmost) {

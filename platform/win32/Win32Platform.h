@@ -37,6 +37,7 @@ class Win32Platform final : public Platform {
   // change is checked and tried again for up to half a second (running this
   // thread's pending messages when the window is its own).
   void SetActiveWindow(WindowHandle window) override;
+  bool ShareThread(WindowHandle window, WindowHandle other) override;
   void SetTopmost(WindowHandle window, bool topmost) override;
   // Parsed with ParseSendKeys using the current keyboard layout; delivered by
   // KeySender (see there for how wait is confirmed and what a timeout does).

@@ -51,6 +51,17 @@ TEST_F(IdeCommandsTest, AnIdeThatCannotBeBroughtForwardGetsNoKeys) {
   EXPECT_EQ(platform_.active_window(), toolbar_);
 }
 
+TEST_F(IdeCommandsTest, ADialogOfTheIdeInFrontTakesTheKeysAsTypedKeysWould) {
+  // The IDE shows a modal box of its own; Windows keeps that box in front.
+  const WindowHandle box = platform_.AddDialogOf(ide_, "#32770", "Microsoft Visual Basic");
+  platform_.SetActiveWindowByUser(box);
+  platform_.SetActivationRefused(true);
+  RunIdeCommand(platform_, kSaveFileKeys);
+  ASSERT_EQ(platform_.keys_sent().size(), 1u);
+  EXPECT_EQ(platform_.keys_sent()[0].active, box);
+  EXPECT_TRUE(platform_.message_boxes().empty());
+}
+
 TEST_F(IdeCommandsTest, SendToIdeTellsSentFromNotTyped) {
   // The exit dialog's path: it goes on closing either way, and needs to know nothing more.
   EXPECT_TRUE(SendToIde(platform_, ide_, kExitIdeKeys));

@@ -192,6 +192,20 @@ TEST_F(SettingsTest, SavePositionConfirmsOnlyWhatWasSaved) {
   EXPECT_TRUE(app.config().visible());
 }
 
+// One key that fails is enough to withhold the confirmation; the others are still written.
+TEST_F(SettingsTest, SavePositionWithOneFailedKeyConfirmsNothing) {
+  App& app = Start();
+  fake_.FailProfileWritesOf("Xpos");
+  fake_.ClearJournal();
+  app.config().Show();
+  app.config().SavePositionButton().Click();
+  ASSERT_EQ(fake_.message_boxes().size(), 1u);
+  EXPECT_EQ(fake_.message_boxes()[0].text, "Error updating INI file!");
+  EXPECT_NE(Setting("Width"), "<absent>");
+  EXPECT_NE(Setting("Ypos"), "<absent>");
+  EXPECT_EQ(Setting("Xpos"), "<absent>");
+}
+
 TEST(PositionFromText, NumbersOutsideIntAreLimited) {
   const struct {
     const char* text;
