@@ -17,13 +17,19 @@ void ActivateIde(Platform& platform, WindowHandle ide) {
 bool SendToIde(Platform& platform, WindowHandle ide, const std::string& keys) {
   ActivateIde(platform, ide);
   // Keys go to whatever window is in front: when Windows kept another one
-  // there, typing would put a path and an Enter into that program. A dialog
-  // of the IDE's own in front is the IDE's business: the keys go to it.
-  if (!platform.ShareThread(platform.GetActiveWindow(), ide)) {
+  // there, typing would put a path and an Enter into that program. A box of
+  // the IDE's own in front ("Save changes?") is no better: the path's letters
+  // would answer it. So the keys go only while the IDE's main window itself
+  // is in front, checked again at the moment they are typed.
+  if (platform.GetActiveWindow() != ide) {
     platform.MessageBox(kIdeNotInFrontText, mb::kOk | mb::kIconExclamation, "Tovik");
     return false;
   }
-  return platform.SendKeys(keys, /*wait=*/true);
+  if (platform.SendKeysTo(ide, keys, /*wait=*/true)) return true;
+  if (platform.GetActiveWindow() != ide) {
+    platform.MessageBox(kIdeNotInFrontText, mb::kOk | mb::kIconExclamation, "Tovik");
+  }
+  return false;
 }
 
 void RunIdeCommand(Platform& platform, const std::string& keys) {

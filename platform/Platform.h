@@ -126,10 +126,6 @@ class Platform {
   virtual WindowHandle FindWindow(const std::string& window_class, const std::string& title) = 0;
   virtual WindowHandle GetActiveWindow() = 0;
   virtual void SetActiveWindow(WindowHandle window) = 0;
-  // True when both windows exist and belong to one thread: a program's main
-  // window and the dialogs it has opened (keys typed into either reach that
-  // program and no other).
-  virtual bool ShareThread(WindowHandle window, WindowHandle other) = 0;
   // SetWindowPos(window, HWND_TOPMOST or HWND_NOTOPMOST, 0, 0, 0, 0,
   // SWP_NOACTIVATE | SWP_SHOWWINDOW): z-order changed, shown, not moved or activated.
   virtual void SetTopmost(WindowHandle window, bool topmost) = 0;
@@ -137,10 +133,14 @@ class Platform {
   // literal characters arrive as typed (Unicode input), whatever the state of
   // Caps Lock or the keyboard layout. With wait, returns once the receiving
   // window has processed every key, or when the wait's bound ran out (the
-  // keys were typed all the same). Returns false only when nothing was typed:
-  // the text could not be parsed, the system refused the input, or another
-  // window came to the front before the keys were sent.
+  // keys were typed all the same). Returns false when the keys were not all
+  // typed: the text could not be parsed, the system refused the input, or
+  // another window came to the front before (or, when the keys go one at a
+  // time, while) they were sent; modifiers are never left held.
   virtual bool SendKeys(const std::string& keys, bool wait) = 0;
+  // The same, for keys meant for one window: nothing is typed unless that
+  // window is the foreground window right up to the moment the keys go.
+  virtual bool SendKeysTo(WindowHandle window, const std::string& keys, bool wait) = 0;
   // Screen size in twips.
   virtual Size ScreenSize() = 0;
   // The work areas (screen without the taskbar) of the attached monitors in

@@ -1,7 +1,5 @@
 #include "platform/fake/FakePlatform.h"
 
-#include "platform/forms/Form.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -182,35 +180,8 @@ FakePlatform::~FakePlatform() {
 
 WindowHandle FakePlatform::AddWindow(const std::string& window_class, const std::string& title) {
   const WindowHandle handle = next_handle_++;
-  windows_.push_back({handle, window_class, title, handle});
+  windows_.push_back({handle, window_class, title});
   return handle;
-}
-
-WindowHandle FakePlatform::AddDialogOf(WindowHandle owner, const std::string& window_class,
-                                       const std::string& title) {
-  const WindowHandle handle = next_handle_++;
-  WindowHandle thread = owner;
-  for (const FakeWindow& w : windows_) {
-    if (w.handle == owner) thread = w.thread;
-  }
-  windows_.push_back({handle, window_class, title, thread});
-  return handle;
-}
-
-bool FakePlatform::ShareThread(WindowHandle window, WindowHandle other) {
-  if (window == 0 || other == 0) return false;
-  const auto thread_of = [this](WindowHandle handle) -> std::optional<WindowHandle> {
-    for (const FakeWindow& w : windows_) {
-      if (w.handle == handle) return w.thread;
-    }
-    for (Form* form : forms().NewestFirst()) {
-      if (form->handle() == handle) return 0;  // the program's own thread
-    }
-    return std::nullopt;
-  };
-  const auto a = thread_of(window);
-  const auto b = thread_of(other);
-  return a && b && *a == *b;
 }
 
 void FakePlatform::RemoveWindow(WindowHandle window) {
@@ -246,6 +217,14 @@ std::vector<ScreenArea> FakePlatform::MonitorWorkAreas() {
 void FakePlatform::SetTopmost(WindowHandle window, bool topmost) {
   journal_.push_back("SetTopmost(" + std::to_string(window) + ", " + BoolText(topmost) + ")");
   topmost_calls_.push_back({window, topmost});
+}
+
+bool FakePlatform::SendKeysTo(WindowHandle window, const std::string& keys, bool wait) {
+  if (active_window_ != window) {
+    journal_.push_back("SendKeysTo(" + std::to_string(window) + ") refused");
+    return false;
+  }
+  return SendKeys(keys, wait);
 }
 
 bool FakePlatform::SendKeys(const std::string& keys, bool wait) {

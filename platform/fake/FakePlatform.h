@@ -96,7 +96,6 @@ class FakePlatform final : public Platform {
     WindowHandle handle = 0;
     std::string window_class;
     std::string title;
-    WindowHandle thread = 0;  // windows of one thread share this (the first one's handle)
   };
 
   FakePlatform();
@@ -107,9 +106,6 @@ class FakePlatform final : public Platform {
   // --- Script and inspection: windows ----------------------------------------
   // Adds a top-level window of another program; returns its handle.
   WindowHandle AddWindow(const std::string& window_class, const std::string& title);
-  // Adds a window of the same thread as `owner` (a dialog the other program opened).
-  WindowHandle AddDialogOf(WindowHandle owner, const std::string& window_class,
-                           const std::string& title);
   void RemoveWindow(WindowHandle window);
   void SetWindowTitle(WindowHandle window, const std::string& title);
   const std::vector<FakeWindow>& windows() const { return windows_; }
@@ -247,13 +243,13 @@ class FakePlatform final : public Platform {
   WindowHandle GetActiveWindow() override { return active_window_; }
   // Journal: "SetActiveWindow(handle)".
   void SetActiveWindow(WindowHandle window) override;
-  // Windows added by the test share a thread as AddDialogOf made them; the
-  // program's own forms all share one thread.
-  bool ShareThread(WindowHandle window, WindowHandle other) override;
   // Journal: "SetTopmost(handle, true|false)".
   void SetTopmost(WindowHandle window, bool topmost) override;
   // Journal: "SendKeys(keys, wait|nowait)".
   bool SendKeys(const std::string& keys, bool wait) override;
+  // SendKeys when `window` is the active window; otherwise false, nothing
+  // recorded but the journal's "SendKeysTo(handle) refused".
+  bool SendKeysTo(WindowHandle window, const std::string& keys, bool wait) override;
   Size ScreenSize() override { return screen_size_; }
   std::unique_ptr<FormHost> CreateFormHost(Form& form) override;
   void DoEvents() override;

@@ -98,10 +98,11 @@ void RunModalLoop(HWND hwnd, const Form& form) {
   // Only locals and the form here: the host may be gone when a message returns.
   while (IsWindow(hwnd) && form.visible() && form.modal()) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the main loop
       break;
     }
+    if (got < 0) break;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -175,7 +176,8 @@ class FormWindow final : public ViewContext {
   void CreateControls();
   void SyncForm();
   void SyncChild(ChildView& child);
-  void SyncFocus();
+  // Puts the keyboard focus on the model's focused control; true when it is there.
+  bool SyncFocus();
   void OnCommand(HWND child, UINT code);
   void OnMenuCommand(int id);
   void ReportPlace();
@@ -450,12 +452,14 @@ void FormWindow::SyncChild(ChildView& child) {
   }
 }
 
-void FormWindow::SyncFocus() {
-  if (!attached() || !form_.visible() || form_.shows_without_activation()) return;
+bool FormWindow::SyncFocus() {
+  if (!attached() || !form_.visible() || form_.shows_without_activation()) return false;
   Control* focus = form_.focus();
-  if (!focus || GetActiveWindow() != hwnd_) return;
+  if (!focus || GetActiveWindow() != hwnd_) return false;
   ChildView* child = Find(focus);
-  if (child && GetFocus() != child->hwnd) SetFocus(child->hwnd);
+  if (!child) return false;
+  if (GetFocus() != child->hwnd) SetFocus(child->hwnd);
+  return GetFocus() == child->hwnd;
 }
 
 bool FormWindow::SetBusyPointer() const {
@@ -580,7 +584,9 @@ LRESULT FormWindow::OnFormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
       if (form_.AccessKey(static_cast<int>(wparam))) return 0;
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wparam) != WA_INACTIVE) SyncFocus();
+      // Back to the control the user was in; the default handling would put
+      // the focus on the window itself, and typed keys would be lost.
+      if (LOWORD(wparam) != WA_INACTIVE && !HIWORD(wparam) && SyncFocus()) return 0;
       break;
     case WM_MOUSEACTIVATE:
       if (form_.shows_without_activation()) return MA_NOACTIVATE;

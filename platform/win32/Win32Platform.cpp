@@ -286,24 +286,20 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
   // while, tried again; keys sent before it would go to the old foreground.
   const DWORD target_thread = GetWindowThreadProcessId(target, nullptr);
   const bool own_thread = target_thread == GetCurrentThreadId();
-  // Another program's window counts as brought forward when it, or a dialog
-  // of its own thread (a modal box it shows over itself), is in front, and
-  // that thread has taken the activation itself: the foreground changes at
+  // Another program's window counts as brought forward once it is in front
+  // and its own thread has taken the activation: the foreground changes at
   // once, but the receiving thread learns of it a moment later, and keys
   // sent in between can lose their Alt.
   const auto in_front = [&] {
-    const HWND foreground = GetForegroundWindow();
-    if (foreground == nullptr) return false;
-    if (own_thread) return foreground == target;
-    if (foreground != target && GetWindowThreadProcessId(foreground, nullptr) != target_thread) {
-      return false;
-    }
+    if (GetForegroundWindow() != target) return false;
+    if (own_thread) return true;
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetGUIThreadInfo(target_thread, &info) && info.hwndActive == foreground;
+    return GetGUIThreadInfo(target_thread, &info) && info.hwndActive == target;
   };
-  // Bounded: a window that Windows will not bring forward is given up after
-  // two seconds, and the caller finds another one in front.
+  // Bounded: a window that Windows will not bring forward (or that keeps a
+  // box of its own in front) is given up after two seconds, and the caller
+  // finds another window in front.
   const ULONGLONG deadline = GetTickCount64() + 2000;
   while (GetTickCount64() < deadline) {
     if (in_front()) return;
@@ -326,18 +322,14 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
   }
 }
 
-bool Win32Platform::ShareThread(WindowHandle window, WindowHandle other) {
-  const HWND a = ToHwnd(window), b = ToHwnd(other);
-  if (!IsWindow(a) || !IsWindow(b)) return false;
-  return GetWindowThreadProcessId(a, nullptr) == GetWindowThreadProcessId(b, nullptr);
-}
-
 void Win32Platform::SetTopmost(WindowHandle window, bool topmost) {
   SetWindowPos(ToHwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool Win32Platform::SendKeys(const std::string& keys, bool wait) {
+bool Win32Platform::SendKeysTo(WindowHandle window, const std::string& keys, bool wait) {
+  const HWND target = ToHwnd(window);
+  if (target == nullptr || GetForegroundWindow() != target) return false;
   const KeyLayout layout = [](char32_t character) -> std::optional<CharKey> {
     if (character > 0xFFFF) return std::nullopt;
     const SHORT scan = VkKeyScanW(static_cast<wchar_t>(character));
@@ -350,11 +342,15 @@ bool Win32Platform::SendKeys(const std::string& keys, bool wait) {
   };
   const std::optional<std::vector<KeyEvent>> events = ParseSendKeys(keys, layout);
   if (!events) return false;
-  // The keys are for the window in front now; the sender types nothing if
-  // another one has come in front by the time it sends. Keys that were sent
+  // The sender types nothing if another window has come in front by the
+  // time it sends. Keys that were sent
   // count as delivered, also when the receiver is still busy with them when
   // the wait's bound runs out.
-  return key_sender_.Send(*events, wait, GetForegroundWindow()) != KeySender::Result::kNotSent;
+  return key_sender_.Send(*events, wait, target) != KeySender::Result::kNotSent;
+}
+
+bool Win32Platform::SendKeys(const std::string& keys, bool wait) {
+  return SendKeysTo(ToHandle(GetForegroundWindow()), keys, wait);
 }
 
 Size Win32Platform::ScreenSize() {

@@ -34,14 +34,15 @@ class Win32Platform final : public Platform {
   // Brings the window to the foreground (restoring it when minimized). Windows
   // lets only the foreground program change the foreground, so this thread
   // attaches to the input of the current foreground thread for the call. The
-  // change is checked and tried again for up to half a second (running this
-  // thread's pending messages when the window is its own).
+  // change is checked and tried again for up to two seconds (running this
+  // thread's pending messages when the window is its own), until the window
+  // is in front and its own thread has taken the activation.
   void SetActiveWindow(WindowHandle window) override;
-  bool ShareThread(WindowHandle window, WindowHandle other) override;
   void SetTopmost(WindowHandle window, bool topmost) override;
   // Parsed with ParseSendKeys using the current keyboard layout; delivered by
   // KeySender (see there for how wait is confirmed and what a timeout does).
   bool SendKeys(const std::string& keys, bool wait) override;
+  bool SendKeysTo(WindowHandle window, const std::string& keys, bool wait) override;
   Size ScreenSize() override;
   std::vector<ScreenArea> MonitorWorkAreas() override;
   std::unique_ptr<FormHost> CreateFormHost(Form& form) override;

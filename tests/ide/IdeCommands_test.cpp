@@ -51,15 +51,15 @@ TEST_F(IdeCommandsTest, AnIdeThatCannotBeBroughtForwardGetsNoKeys) {
   EXPECT_EQ(platform_.active_window(), toolbar_);
 }
 
-TEST_F(IdeCommandsTest, ADialogOfTheIdeInFrontTakesTheKeysAsTypedKeysWould) {
-  // The IDE shows a modal box of its own; Windows keeps that box in front.
-  const WindowHandle box = platform_.AddDialogOf(ide_, "#32770", "Microsoft Visual Basic");
+// A box of the IDE's own in front ("Save changes?") would take the path's
+// letters as its answers: only the IDE's main window gets the keys.
+TEST_F(IdeCommandsTest, ABoxInFrontOfTheIdeGetsNoKeys) {
+  const WindowHandle box = platform_.AddWindow("#32770", "Microsoft Visual Basic");
   platform_.SetActiveWindowByUser(box);
   platform_.SetActivationRefused(true);
   RunIdeCommand(platform_, kSaveFileKeys);
-  ASSERT_EQ(platform_.keys_sent().size(), 1u);
-  EXPECT_EQ(platform_.keys_sent()[0].active, box);
-  EXPECT_TRUE(platform_.message_boxes().empty());
+  EXPECT_TRUE(platform_.keys_sent().empty());
+  ExpectNotInFrontMessage();
 }
 
 TEST_F(IdeCommandsTest, SendToIdeTellsSentFromNotTyped) {

@@ -14,76 +14,32 @@
 #include "tests/windows/generators/GeneratorWindows.h"
 #include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 namespace {
 
-// Toolbar buttons.
-constexpr int kOpenProjectButton = 1;
-constexpr int kPauseButton = 2;
-constexpr int kConfigureButton = 10;
-constexpr int kRevisionButton = 17;
-constexpr int kExitButton = 20;
-constexpr int kClockStateId = 122;  // the hidden "SSCommand4"
-// The open-file dialog's file-name box.
-constexpr int kFileNameBoxId = 1148;
-// The revision window's history box, changes box, Save and Cancel.
-constexpr int kHistoryId = 101;
-constexpr int kChangesId = 109;
-constexpr int kRevisionSaveId = 111;
-constexpr int kRevisionCancelId = 112;
-// The configuration dialog's log file box and Save.
-constexpr int kLogBoxId = 107;
-constexpr int kConfigSaveId = 114;
-// The exit dialog's "Close Tovik Only" and "Close Tovik AND Visual Basic".
-constexpr int kCloseOnlyId = 101;
-constexpr int kCloseBothId = 103;
 // The window of unwritten entries: its note, its lines and its OK button.
 constexpr int kUnsavedNoteId = 100;
 constexpr int kUnsavedLinesId = 101;
 constexpr int kUnsavedCloseId = 102;
 
-constexpr char kProjectText[] = "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n";
-
-std::wstring TitleFor(const std::wstring& name) {
-  return L"Tovik   (" + name + L")";
-}
-
-// Another window of tovik titled "Tovik" that holds both controls.
-HWND WindowWith(Tovik& tovik, int first_id, int second_id) {
-  for (HWND hwnd : tovik.Windows(L"Tovik")) {
-    if (hwnd != tovik.toolbar() && GetDlgItem(hwnd, first_id) && GetDlgItem(hwnd, second_id)) {
-      return hwnd;
-    }
-  }
-  return nullptr;
-}
-
 // Clicks "Open Project", chooses `path` in tovik's file dialog, and waits
 // until the toolbar's title names the project.
 ::testing::AssertionResult OpenProject(Tovik& tovik, const std::wstring& path) {
-  if (auto clicked = tovik.ClickButton(kOpenProjectButton); !clicked) return clicked;
-  HWND dialog = nullptr;
-  const bool shown = WaitFor([&] {
-    for (HWND hwnd : WindowsOf(tovik.process().id(), L"#32770")) {
-      if (GetDlgItem(hwnd, kFileNameBoxId)) dialog = hwnd;
-    }
-    return dialog != nullptr;
-  });
-  if (!shown) return ::testing::AssertionFailure() << "no file dialog";
-  HWND box = GetDlgItem(dialog, kFileNameBoxId);
-  HWND combo = FindWindowExW(box, nullptr, L"ComboBox", nullptr);
-  HWND edit = combo ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
-  if (!edit) return ::testing::AssertionFailure() << "no file-name box";
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  if (!WaitFor([&] { return !IsWindow(dialog); })) {
-    return ::testing::AssertionFailure() << "the file dialog stays";
-  }
+  if (auto opened = OpenThroughTheToolbar(tovik, path, Click::kAtRest); !opened) return opened;
   const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
   if (!WaitFor([&] { return WindowTextOf(tovik.toolbar()) == TitleFor(name); })) {
     return ::testing::AssertionFailure() << "title " << Narrow(WindowTextOf(tovik.toolbar()));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// OpenProject, and then waits until the clock runs for it.
+::testing::AssertionResult OpenWithTheClockRunning(Tovik& tovik, const std::wstring& path) {
+  if (auto opened = OpenProject(tovik, path); !opened) return opened;
+  if (!WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)) != FALSE; })) {
+    return ::testing::AssertionFailure() << "the clock does not run";
   }
   return ::testing::AssertionSuccess();
 }
@@ -111,14 +67,13 @@ HWND WindowWith(Tovik& tovik, int first_id, int second_id) {
 ::testing::AssertionResult ChooseCloseTovikOnly(Tovik& tovik) {
   if (auto clicked = tovik.ClickButton(kExitButton); !clicked) return clicked;
   HWND dialog = nullptr;
-  if (!WaitFor(
-          [&] { return (dialog = WindowWith(tovik, kCloseOnlyId, kCloseBothId)) != nullptr; })) {
+  if (!WaitFor([&] { return (dialog = ExitDialogOf(tovik)) != nullptr; })) {
     return ::testing::AssertionFailure() << "no exit dialog";
   }
   return ClickOn(GetDlgItem(dialog, kCloseOnlyId));
 }
 
-class ProjectDataWineTest : public ::testing::Test {
+class ProjectDataWineTest : public LoggedProjectsTest {
  protected:
   // Where the session's end leaves entries it could not write: beside the
   // settings. A file left there would show a window at every start.
@@ -128,17 +83,14 @@ class ProjectDataWineTest : public ::testing::Test {
   }
   void SetUp() override {
     DeleteFileW(RecoveryPath().c_str());
-    log_path_ = NewTempFolder(L"log") + L"\\tovik.log";
-    WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log_path_)}, {"Programmer", "A. Tester"}});
+    StartLogAndProjects({{"Programmer", "A. Tester"}});
+    ide_.emplace();
+    ASSERT_NE(ide_->window(), nullptr);
   }
   void TearDown() override { DeleteFileW(RecoveryPath().c_str()); }
-  static std::wstring MakeProject(const std::wstring& folder, const std::wstring& name) {
-    const std::wstring path = folder + L"\\" + name;
-    WriteFileBytes(path, kProjectText);
-    return path;
-  }
 
-  std::wstring log_path_;
+  // Every test has tovik open projects in the stand-in design environment.
+  std::optional<StandIn> ide_;
 };
 
 // The revision window is modeless: while it shows project A's history the
@@ -154,15 +106,13 @@ TEST_F(ProjectDataWineTest, TheRevisionHistoryBelongsToTheProjectItWasLoadedFor)
   WriteFileBytes(b + L"\\Revision.Hst", "B's history\r\n");
   const std::wstring project_a = MakeProject(a, L"A.MAK");
   const std::wstring project_b = MakeProject(b, L"B.MAK");
-  StandIn ide;
-  ASSERT_NE(ide.window(), nullptr);
   Tovik tovik(start);
   ASSERT_NE(tovik.toolbar(), nullptr);
 
   ASSERT_TRUE(tovik.ClickButton(kRevisionButton));
   HWND tool = WaitForWindow(tovik.process().id(), L"Revision History Tool");
   ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(WindowTextOf(GetDlgItem(tool, kHistoryId)), L"start-up folder\r\n");
+  EXPECT_EQ(WindowTextOf(GetDlgItem(tool, kRevisionHistoryId)), L"start-up folder\r\n");
   ASSERT_TRUE(HasCaption(tool, kRevisionCancelId, L"Cancel"));
   ASSERT_TRUE(ClickOn(GetDlgItem(tool, kRevisionCancelId)));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(tool); }));
@@ -171,11 +121,11 @@ TEST_F(ProjectDataWineTest, TheRevisionHistoryBelongsToTheProjectItWasLoadedFor)
   ASSERT_TRUE(tovik.ClickButton(kRevisionButton));
   tool = WaitForWindow(tovik.process().id(), L"Revision History Tool");
   ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(WindowTextOf(GetDlgItem(tool, kHistoryId)), L"A's history\r\n");
+  EXPECT_EQ(WindowTextOf(GetDlgItem(tool, kRevisionHistoryId)), L"A's history\r\n");
 
   ASSERT_TRUE(OpenProject(tovik, project_b));  // the window stays open meanwhile
   ASSERT_TRUE(IsWindowVisible(tool));
-  ASSERT_TRUE(TypeInto(GetDlgItem(tool, kChangesId), L"Fixed A"));
+  ASSERT_TRUE(TypeInto(GetDlgItem(tool, kRevisionChangesId), L"Fixed A"));
   ASSERT_TRUE(HasCaption(tool, kRevisionSaveId, L"Save"));
   ASSERT_TRUE(ClickOn(GetDlgItem(tool, kRevisionSaveId)));
   ASSERT_TRUE(AnswerMessage(tovik, L"Revision has been recorded."));
@@ -190,17 +140,13 @@ TEST_F(ProjectDataWineTest, TheRevisionHistoryBelongsToTheProjectItWasLoadedFor)
 // "Log File" pointed at another existing log while the clock runs: the close
 // adds the entry to that log's own lines instead of replacing them.
 TEST_F(ProjectDataWineTest, AChangedLogFileKeepsItsLinesAndReceivesTheRunningEntry) {
-  const std::wstring projects = NewTempFolder(L"projects");
-  const std::wstring ledger = MakeProject(projects, L"Ledger.MAK");
+  const std::wstring ledger = MakeProject(L"Ledger.MAK");
   const std::wstring other_log = NewTempFolder(L"otherlog") + L"\\hours.log";
   const std::string other_line = "\"OLD.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
   WriteFileBytes(other_log, other_line);
-  StandIn ide;
-  ASSERT_NE(ide.window(), nullptr);
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  ASSERT_TRUE(OpenProject(tovik, ledger));
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+  ASSERT_TRUE(OpenWithTheClockRunning(tovik, ledger));
 
   ASSERT_TRUE(tovik.ClickButton(kConfigureButton));
   HWND config = nullptr;
@@ -225,17 +171,13 @@ TEST_F(ProjectDataWineTest, AChangedLogFileKeepsItsLinesAndReceivesTheRunningEnt
 // goes): the pause reports it, and leaving shows the unwritten line, ready to
 // copy, with the file it belongs to.
 TEST_F(ProjectDataWineTest, EntriesThatCannotBeWrittenAreShownAtExit) {
-  const std::wstring projects = NewTempFolder(L"projects");
-  const std::wstring ledger = MakeProject(projects, L"Ledger.MAK");
+  const std::wstring ledger = MakeProject(L"Ledger.MAK");
   const std::string old_line = "\"OLD.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
   WriteFileBytes(log_path_, old_line);
   ASSERT_TRUE(CreateDirectoryW((log_path_ + L".tovik-tmp").c_str(), nullptr));
-  StandIn ide;
-  ASSERT_NE(ide.window(), nullptr);
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  ASSERT_TRUE(OpenProject(tovik, ledger));
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+  ASSERT_TRUE(OpenWithTheClockRunning(tovik, ledger));
 
   ASSERT_TRUE(tovik.ClickButton(kPauseButton));
   ASSERT_TRUE(AnswerMessage(tovik, L"The log file " + log_path_ + L" could not be written."));
@@ -271,18 +213,14 @@ TEST_F(ProjectDataWineTest, EntriesThatCannotBeWrittenAreShownAtExit) {
 // the file.
 TEST_F(ProjectDataWineTest, AtTheSessionsEndUnwritableEntriesWaitForTheNextStart) {
   const std::wstring recovery = RecoveryPath();
-  const std::wstring projects = NewTempFolder(L"projects");
-  const std::wstring ledger = MakeProject(projects, L"Ledger.MAK");
+  const std::wstring ledger = MakeProject(L"Ledger.MAK");
   WriteFileBytes(log_path_, "");
   ASSERT_TRUE(CreateDirectoryW((log_path_ + L".tovik-tmp").c_str(), nullptr));
-  StandIn ide;
-  ASSERT_NE(ide.window(), nullptr);
   std::string lines;
   {
     Tovik tovik;
     ASSERT_NE(tovik.toolbar(), nullptr);
-    ASSERT_TRUE(OpenProject(tovik, ledger));
-    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
+    ASSERT_TRUE(OpenWithTheClockRunning(tovik, ledger));
     const HWND toolbar = tovik.toolbar();
     // Sent as Windows sends them: synchronously, from outside the program.
     DWORD_PTR answer = 0;
@@ -328,13 +266,10 @@ TEST_F(ProjectDataWineTest, AtTheSessionsEndUnwritableEntriesWaitForTheNextStart
 // no such character, and a best-fit "\"" would break the log line. The user
 // is told under which name the time is logged, and the log stays readable.
 TEST_F(ProjectDataWineTest, ANameTheCodePageCannotHoldIsLoggedWithAQuestionMark) {
-  const std::wstring projects = NewTempFolder(L"projects");
   const std::wstring name =
       L"A\xFF02"
       L"B.MAK";
-  const std::wstring project = MakeProject(projects, name);
-  StandIn ide;
-  ASSERT_NE(ide.window(), nullptr);
+  const std::wstring project = MakeProject(name);
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
   ASSERT_TRUE(OpenProject(tovik, project));

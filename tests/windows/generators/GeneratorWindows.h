@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 
@@ -29,34 +29,6 @@ inline HWND WaitForWindow(DWORD process_id, const std::wstring& title) {
     return found != nullptr;
   });
   return found;
-}
-
-// The control that has the keyboard focus in the window's thread.
-inline HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
-// Real keyboard input: every character as a Unicode key, "\n" as the Return key.
-inline void TypeKeys(const std::wstring& keys) {
-  std::vector<INPUT> inputs;
-  for (wchar_t ch : keys) {
-    INPUT down{};
-    down.type = INPUT_KEYBOARD;
-    if (ch == L'\n') {
-      down.ki.wVk = VK_RETURN;
-    } else {
-      down.ki.wScan = ch;
-      down.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    INPUT up = down;
-    up.ki.dwFlags |= KEYEVENTF_KEYUP;
-    inputs.push_back(down);
-    inputs.push_back(up);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Clicks into the box, types `keys` and waits until the box shows `expected`

@@ -8,8 +8,6 @@
 namespace tovik::wine {
 namespace {
 
-constexpr int kShowMsgBoxEditor = 15;
-
 // Control ids: 100 + the place in the window's creation order.
 constexpr int kMessageEdit = 101;
 constexpr int kClear = 103;
@@ -63,7 +61,7 @@ TEST(MsgBoxEditorWineTest, CopyToClipboardLeavesTheCodeOfEachExample) {
     const std::string golden = Golden(example.golden);
     ASSERT_FALSE(golden.empty()) << "golden text missing";
 
-    ASSERT_TRUE(ClickOn(tovik.Button(kShowMsgBoxEditor)));
+    ASSERT_TRUE(ClickOn(tovik.Button(kMsgBoxEditorButton)));
     HWND editor = WaitForWindow(tovik.process().id(), L"MsgBox Editor");
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(HasCaption(editor, kClear, L"Clear"));

@@ -9,8 +9,6 @@
 namespace tovik::wine {
 namespace {
 
-constexpr int kShowRemarkHeaderTool = 16;
-
 // Control ids: 100 + the place in the window's creation order.
 constexpr int kProgrammer = 101;
 constexpr int kDate = 103;
@@ -95,7 +93,7 @@ TEST(RemarkHeaderToolWineTest, CopyToClipboardLeavesTheHeaderWithTheDateOfTheSho
   SYSTEMTIME latest{};
   for (const Comment& comment : comments) {
     SCOPED_TRACE(Narrow(comment.typed));
-    ASSERT_TRUE(ClickOn(tovik.Button(kShowRemarkHeaderTool)));
+    ASSERT_TRUE(ClickOn(tovik.Button(kRemarkHeaderButton)));
     HWND tool = WaitForWindow(tovik.process().id(), L"Remark Header Tool");
     ASSERT_NE(tool, nullptr);
     if (latest.wYear == 0) GetLocalTime(&latest);

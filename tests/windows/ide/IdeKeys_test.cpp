@@ -15,58 +15,10 @@
 #include "ide/IdeCommands.h"
 #include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 namespace {
-
-// Toolbar controls (ids in creation order from 100).
-constexpr int kOpenProjectButton = 1;
-constexpr int kPauseButton = 2;
-constexpr int kSaveFileButton = 6;
-constexpr int kExitButton = 20;
-// The exit dialog's "Close Tovik Only" and "Close Tovik AND Visual Basic" buttons.
-constexpr int kCloseOnlyId = 101;
-constexpr int kCloseBothId = 103;
-// The open-file dialog's file-name box.
-constexpr int kFileNameBoxId = 1148;
-
-HWND FileDialogOf(Tovik& tovik) {
-  for (HWND hwnd : WindowsOf(tovik.process().id(), L"#32770")) {
-    if (GetDlgItem(hwnd, kFileNameBoxId)) return hwnd;
-  }
-  return nullptr;
-}
-
-// Clicks "Open Project", puts the path into tovik's file dialog and presses
-// Open; true once the dialog has gone.
-::testing::AssertionResult OpenThroughTheToolbar(Tovik& tovik, const std::wstring& path) {
-  ClickAt(tovik.Button(kOpenProjectButton));
-  HWND dialog = nullptr;
-  if (!WaitFor([&] { return (dialog = FileDialogOf(tovik)) != nullptr; })) {
-    return ::testing::AssertionFailure() << "no file dialog";
-  }
-  HWND box = GetDlgItem(dialog, kFileNameBoxId);
-  HWND combo = FindWindowExW(box, nullptr, L"ComboBox", nullptr);
-  HWND edit = combo ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
-  if (!edit) return ::testing::AssertionFailure() << "no file-name box";
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  if (!WaitFor([&] { return !IsWindow(dialog); })) {
-    return ::testing::AssertionFailure() << "the file dialog stays";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Waits until tovik's thread has handled everything sent to it so far.
-void RoundTrip(Tovik& tovik) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(tovik.toolbar(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-}
-
-std::wstring TitleFor(const std::wstring& name) {
-  return L"Tovik   (" + name + L")";
-}
 
 // The keys the stand-in took from its queue, and the menu commands it ran.
 std::vector<standin::Event> KeysAndCommands(const StandIn& ide) {
@@ -183,23 +135,7 @@ class CapsLockOn {
   }
 };
 
-class IdeKeysWineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    log_path_ = NewTempFolder(L"log") + L"\\tovik.log";
-    projects_ = NewTempFolder(L"projects");
-    WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log_path_)}});
-  }
-
-  std::wstring MakeProject(const std::wstring& name) const {
-    const std::wstring path = projects_ + L"\\" + name;
-    WriteFileBytes(path, "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n");
-    return path;
-  }
-
-  std::wstring log_path_;
-  std::wstring projects_;
-};
+using IdeKeysWineTest = LoggedProjectsTest;
 
 TEST_F(IdeKeysWineTest, NoKeysAreTypedWhenTheIdeCannotBeBroughtForward) {
   const std::wstring ledger = MakeProject(L"Ledger.MAK");
@@ -241,15 +177,7 @@ TEST_F(IdeKeysWineTest, NoKeysAreTypedWhenTheIdeCannotBeBroughtForward) {
     SCOPED_TRACE("Close Tovik AND Visual Basic");
     ClickAt(tovik.Button(kExitButton));
     HWND dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-      for (HWND hwnd : tovik.Windows(L"Tovik")) {
-        if (hwnd != tovik.toolbar() && GetDlgItem(hwnd, kCloseOnlyId) &&
-            GetDlgItem(hwnd, kCloseBothId)) {
-          dialog = hwnd;
-        }
-      }
-      return dialog != nullptr;
-    }));
+    ASSERT_TRUE(WaitFor([&] { return (dialog = ExitDialogOf(tovik)) != nullptr; }));
     ASSERT_TRUE(ClickOn(GetDlgItem(dialog, kCloseBothId)));
     expect_told_and_nothing_typed();
     const bool closed = tovik.process().Wait().has_value();

@@ -11,57 +11,16 @@
 
 #include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 namespace {
 
-// Toolbar controls (ids in creation order from 100).
-constexpr int kOpenProjectButton = 1;
-constexpr int kPauseButton = 2;
-constexpr int kExitButton = 20;
-constexpr int kClockStateId = 122;  // the hidden "SSCommand4"
-// The exit dialog's "Close Tovik Only" and "Close Tovik AND Visual Basic" buttons.
-constexpr int kCloseOnlyId = 101;
-constexpr int kCloseBothId = 103;
-// The open-file dialog's file-name box.
-constexpr int kFileNameBoxId = 1148;
-
 constexpr auto kSendTimeout = 15000;  // ms; far beyond what a handler takes
-
-HWND FileDialogOf(Tovik& tovik) {
-  for (HWND hwnd : WindowsOf(tovik.process().id(), L"#32770")) {
-    if (GetDlgItem(hwnd, kFileNameBoxId)) return hwnd;
-  }
-  return nullptr;
-}
-
-HWND ExitDialogOf(Tovik& tovik) {
-  for (HWND hwnd : tovik.Windows(L"Tovik")) {
-    if (hwnd != tovik.toolbar() && GetDlgItem(hwnd, kCloseOnlyId) &&
-        GetDlgItem(hwnd, kCloseBothId)) {
-      return hwnd;
-    }
-  }
-  return nullptr;
-}
 
 // Opens the project through the toolbar's own file dialog; true once the clock runs.
 ::testing::AssertionResult OpenProject(Tovik& tovik, const std::wstring& path) {
-  ClickAt(tovik.Button(kOpenProjectButton));
-  HWND dialog = nullptr;
-  if (!WaitFor([&] { return (dialog = FileDialogOf(tovik)) != nullptr; })) {
-    return ::testing::AssertionFailure() << "no file dialog";
-  }
-  HWND box = GetDlgItem(dialog, kFileNameBoxId);
-  HWND combo = FindWindowExW(box, nullptr, L"ComboBox", nullptr);
-  HWND edit = combo ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
-  if (!edit) return ::testing::AssertionFailure() << "no file-name box";
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  if (!WaitFor([&] { return !IsWindow(dialog); })) {
-    return ::testing::AssertionFailure() << "the file dialog stays";
-  }
+  if (auto opened = OpenThroughTheToolbar(tovik, path); !opened) return opened;
   if (!WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)) != FALSE; })) {
     return ::testing::AssertionFailure() << "the clock does not run";
   }
@@ -79,7 +38,7 @@ std::optional<LRESULT> SendFromOutside(HWND hwnd, UINT message, WPARAM wparam, L
   return static_cast<LRESULT>(result);
 }
 
-class SessionEndWineTest : public ::testing::Test {
+class SessionEndWineTest : public LoggedProjectsTest {
  protected:
   void SetUp() override {
     // Tests share the clipboard: whatever an earlier one left there (a text
@@ -87,13 +46,10 @@ class SessionEndWineTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([] { return OpenClipboard(nullptr) != FALSE; }));
     EmptyClipboard();
     CloseClipboard();
-    log_path_ = NewTempFolder(L"log") + L"\\tovik.log";
-    project_ = NewTempFolder(L"projects") + L"\\Ledger.MAK";
-    WriteFileBytes(project_, "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n");
-    WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log_path_)}});
+    StartLogAndProjects();
+    project_ = MakeProject(L"Ledger.MAK");
   }
 
-  std::wstring log_path_;
   std::wstring project_;
 };
 

@@ -4,18 +4,10 @@
 
 #include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 namespace {
-
-// Control ids of the configuration dialog and the exit dialog (creation order from 100).
-constexpr int kPathBoxId = 102;
-constexpr int kRateBoxId = 105;
-constexpr int kLogBoxId = 107;
-constexpr int kProgrammerBoxId = 109;
-constexpr int kAlwaysOnTopId = 112;
-constexpr int kSaveId = 114;
-constexpr int kCloseBothId = 103;
 
 // The keys a stand-in received, "Alt+F v Alt+R S" style.
 std::string Keys(const StandIn& ide) {
@@ -151,14 +143,8 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
   {
     Tovik tovik;
     ASSERT_NE(tovik.toolbar(), nullptr);
-    ASSERT_TRUE(tovik.ClickButton(10));
-    HWND config = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-      for (HWND w : tovik.Windows(L"Tovik")) {
-        if (w != tovik.toolbar() && GetDlgItem(w, kSaveId)) config = w;
-      }
-      return config != nullptr;
-    }));
+    HWND config = OpenConfiguration(tovik);
+    ASSERT_NE(config, nullptr);
     SendMessageW(GetDlgItem(config, kPathBoxId), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"c:\\vb\\vb.exe"));
     SendMessageW(GetDlgItem(config, kRateBoxId), WM_SETTEXT, 0,
@@ -170,20 +156,13 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
     SendMessageW(log_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     ASSERT_TRUE(ClickOn(log_box));
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == config; }));
-    for (wchar_t ch : std::wstring(L"d:\\work\\hours.log")) {
-      INPUT in[2] = {};
-      in[0].type = in[1].type = INPUT_KEYBOARD;
-      in[0].ki.wScan = in[1].ki.wScan = ch;
-      in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-      in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-      SendInput(2, in, sizeof(INPUT));
-    }
+    TypeKeys(L"d:\\work\\hours.log");
     ASSERT_TRUE(WaitFor([&] { return WindowTextOf(log_box) == L"D:\\WORK\\HOURS.LOG"; }))
         << Narrow(WindowTextOf(log_box));
     HWND on_top = GetDlgItem(config, kAlwaysOnTopId);
     ASSERT_TRUE(ClickOn(on_top));  // untick
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(on_top, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
-    ASSERT_TRUE(ClickOn(GetDlgItem(config, kSaveId)));
+    ASSERT_TRUE(ClickOn(GetDlgItem(config, kConfigSaveId)));
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
     EXPECT_FALSE(IsTopmost(tovik.toolbar()));
   }
@@ -198,14 +177,8 @@ TEST_F(ToolbarWineTest, SavingTheConfigurationWritesFiveKeysThatTheNextStartRead
   Tovik next;
   ASSERT_NE(next.toolbar(), nullptr);
   EXPECT_FALSE(IsTopmost(next.toolbar()));
-  ASSERT_TRUE(next.ClickButton(10));
-  HWND config = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    for (HWND w : next.Windows(L"Tovik")) {
-      if (w != next.toolbar() && GetDlgItem(w, kSaveId)) config = w;
-    }
-    return config != nullptr;
-  }));
+  HWND config = OpenConfiguration(next);
+  ASSERT_NE(config, nullptr);
   EXPECT_EQ(WindowTextOf(GetDlgItem(config, kRateBoxId)), L"12.5 per hour");
   EXPECT_EQ(WindowTextOf(GetDlgItem(config, kLogBoxId)), L"D:\\WORK\\HOURS.LOG");
   EXPECT_EQ(WindowTextOf(GetDlgItem(config, kProgrammerBoxId)), L"Ann Lee");

@@ -416,14 +416,18 @@ void HoverOver(HWND hwnd) {
   SendMessageTimeoutW(GetAncestor(hwnd, GA_ROOT), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
   ::testing::AssertionResult hovered = HoverOn(hwnd);
   if (!hovered) return hovered;
-  ClickAt(hwnd, right);
+  // The place is taken before the click: a click on a Cancel or Save may
+  // destroy the control before this thread looks again.
   RECT r{};
   GetWindowRect(hwnd, &r);
+  const int id = GetDlgCtrlID(hwnd);
+  ClickAt(hwnd, right);
   POINT at{};
   GetCursorPos(&at);
   if (at.x != (r.left + r.right) / 2 || at.y != (r.top + r.bottom) / 2) {
-    return ::testing::AssertionFailure() << "the pointer left control " << GetDlgCtrlID(hwnd)
-                                         << " during the click: " << PointerReport(hwnd);
+    return ::testing::AssertionFailure()
+           << "the pointer left control " << id << " during the click: "
+           << (IsWindow(hwnd) ? PointerReport(hwnd) : "the control is gone");
   }
   return ::testing::AssertionSuccess();
 }
@@ -483,7 +487,10 @@ Tovik::Tovik(const std::wstring& working_directory)
   }
   WaitFor([&] {
     for (HWND hwnd : WindowsOf(process_.id(), L"TovikForm")) {
-      if (WindowTextOf(hwnd).rfind(L"Tovik", 0) == 0 && GetDlgItem(hwnd, 100)) {
+      // The toolbar is the window with all twenty picture buttons (ids 100 to
+      // 119); other windows of the program also start at id 100.
+      if (WindowTextOf(hwnd).rfind(L"Tovik", 0) == 0 && GetDlgItem(hwnd, 100) &&
+          GetDlgItem(hwnd, 119)) {
         toolbar_ = hwnd;
         return true;
       }

@@ -14,22 +14,36 @@
 namespace tovik {
 namespace {
 
+// Makes the folder `folder` (its name holds a blank) and puts the stand-in IDE there
+// as vb.exe and as `decoy`, the program a path split at the blank would start. The
+// stand-in logs "ready" beside itself once its window is up.
+::testing::AssertionResult PlantStandIns(const std::wstring& folder, const std::wstring& decoy) {
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+    return ::testing::AssertionFailure() << wine::Win32Failure("CreateDirectory", GetLastError());
+  }
+  for (const std::wstring& to : {folder + L"\\vb.exe", decoy}) {
+    if (!test::CopyFromBin(L"standin_ide.exe", to)) {
+      return ::testing::AssertionFailure() << "cannot copy the stand-in to " << Narrow(to);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the stand-in started from `folder` has logged "ready" there.
+bool StandInReadyIn(const std::wstring& folder) {
+  const auto events = standin::ReadLog(folder + L"\\standin_ide.log");
+  return events && !standin::OfKind(*events, "ready").empty();
+}
+
 TEST(StartProgramTest, APathWithABlankStartsThatProgramNotTheOneAtTheBlank) {
   const std::wstring root = wine::NewTempFolder(L"blank");
   const std::wstring tools = root + L"\\My Tools";
   test::ProgramsEndedIn ended(root);
-  ASSERT_TRUE(CreateDirectoryW(tools.c_str(), nullptr));
-  // Both are the stand-in IDE, which logs "ready" beside itself once its window
-  // is up. Started as the split path would start it, My.exe ends at once.
-  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", tools + L"\\vb.exe"));
-  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\My.exe"));
+  // Started as the split path would start it, My.exe ends at once.
+  ASSERT_TRUE(PlantStandIns(tools, root + L"\\My.exe"));
   Win32Platform platform;
   ASSERT_TRUE(platform.StartProgram(Narrow(tools + L"\\vb.exe"), ShowState::kNormalNoFocus));
-  const auto ready = [](const std::wstring& folder) {
-    const auto events = standin::ReadLog(folder + L"\\standin_ide.log");
-    return events && !standin::OfKind(*events, "ready").empty();
-  };
-  EXPECT_TRUE(wine::WaitFor([&] { return ready(tools); })) << "vb.exe did not start";
+  EXPECT_TRUE(wine::WaitFor([&] { return StandInReadyIn(tools); })) << "vb.exe did not start";
 
   // Unquoted with arguments the end of the path is unknown: nothing is started.
   EXPECT_FALSE(platform.StartProgram(Narrow(tools + L"\\vb.exe --title x"), ShowState::kNormal));
@@ -39,9 +53,7 @@ TEST(StartProgramTest, TovikStartsTheIdeOfAVbPathWithABlank) {
   const std::wstring root = wine::NewTempFolder(L"vbpath");
   const std::wstring vb = root + L"\\VB Tools";
   test::ProgramsEndedIn ended(root);
-  ASSERT_TRUE(CreateDirectoryW(vb.c_str(), nullptr));
-  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", vb + L"\\vb.exe"));
-  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\VB.exe"));  // at the blank
+  ASSERT_TRUE(PlantStandIns(vb, root + L"\\VB.exe"));  // the second at the blank
   wine::WriteSettings({{"VB Path", Narrow(vb + L"\\vb.exe")}});
   // Later starts of tovik start no IDE.
   struct ClearVbPath {
@@ -49,11 +61,7 @@ TEST(StartProgramTest, TovikStartsTheIdeOfAVbPathWithABlank) {
   } clear_vb_path;
   wine::Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  const auto ready = [](const std::wstring& folder) {
-    const auto events = standin::ReadLog(folder + L"\\standin_ide.log");
-    return events && !standin::OfKind(*events, "ready").empty();
-  };
-  EXPECT_TRUE(wine::WaitFor([&] { return ready(vb); })) << "the IDE did not start";
+  EXPECT_TRUE(wine::WaitFor([&] { return StandInReadyIn(vb); })) << "the IDE did not start";
 }
 
 TEST(StartProgramTest, ABareNameIsFoundBesideTheProgramOrInTheSystemFolderOnly) {

@@ -11,24 +11,10 @@
 
 #include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 namespace {
-
-// Toolbar controls (ids in creation order from 100).
-constexpr int kOpenProjectButton = 1;
-constexpr int kPauseButton = 2;
-constexpr int kExitButton = 20;
-constexpr int kStatusPanelId = 121;
-constexpr int kClockStateId = 122;  // the hidden "SSCommand4"
-// The exit dialog's "Close Tovik Only" and "Close Tovik AND Visual Basic" buttons.
-constexpr int kCloseOnlyId = 101;
-constexpr int kCloseBothId = 103;
-// The configuration dialog's log file box and Save button.
-constexpr int kLogBoxId = 107;
-constexpr int kConfigSaveId = 114;
-// The open-file dialog's file-name box.
-constexpr int kFileNameBoxId = 1148;
 
 constexpr wchar_t kLogProblemText[] =
     L"There was a problem opening your log file. Please verify path and filename and retry.";
@@ -151,68 +137,6 @@ bool FileExists(const std::wstring& path) {
 
 // --- Tovik's windows ----------------------------------------------------------------
 
-// The open-file dialog shown by tovik (a dialog holding the file-name box).
-HWND FileDialogOf(Tovik& tovik) {
-  for (HWND hwnd : WindowsOf(tovik.process().id(), L"#32770")) {
-    if (GetDlgItem(hwnd, kFileNameBoxId)) return hwnd;
-  }
-  return nullptr;
-}
-
-// Another window of tovik titled "Tovik" that holds both controls.
-HWND WindowWith(Tovik& tovik, int first_id, int second_id) {
-  for (HWND hwnd : tovik.Windows(L"Tovik")) {
-    if (hwnd != tovik.toolbar() && GetDlgItem(hwnd, first_id) && GetDlgItem(hwnd, second_id)) {
-      return hwnd;
-    }
-  }
-  return nullptr;
-}
-
-HWND ConfigDialogOf(Tovik& tovik) {
-  return WindowWith(tovik, kLogBoxId, kConfigSaveId);
-}
-
-// Clicks "Open Project" and waits for tovik's file dialog (nullptr, with a failure that
-// names the step, when either did not work).
-HWND ClickOpenProject(Tovik& tovik) {
-  const ::testing::AssertionResult clicked = ClickOn(tovik.Button(kOpenProjectButton));
-  if (!clicked) {
-    ADD_FAILURE() << "clicking Open Project: " << clicked.message();
-    return nullptr;
-  }
-  HWND dialog = nullptr;
-  if (!WaitFor([&] { return (dialog = FileDialogOf(tovik)) != nullptr; })) {
-    ADD_FAILURE() << "Open Project was clicked but no file dialog appeared";
-  }
-  return dialog;
-}
-
-// Types the path into the dialog's file-name box and presses Open; true once
-// the dialog has gone.
-bool ChooseFile(HWND dialog, const std::wstring& path) {
-  HWND box = GetDlgItem(dialog, kFileNameBoxId);
-  HWND combo = FindWindowExW(box, nullptr, L"ComboBox", nullptr);
-  HWND edit = combo ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
-  if (!edit) return false;
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  return WaitFor([&] { return !IsWindow(dialog); });
-}
-
-bool CancelFileDialog(HWND dialog) {
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-  return WaitFor([&] { return !IsWindow(dialog); });
-}
-
-// Waits until tovik's thread has handled everything sent to it so far.
-void RoundTrip(Tovik& tovik) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(tovik.toolbar(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-}
-
 // Once tovik has handled everything before (a click's command may still be running),
 // moves the pointer over button 1 and then over `button` (see HoverUntil); whether the
 // status panel then shows each one's text.
@@ -233,10 +157,6 @@ void RoundTrip(Tovik& tovik) {
                                          << Narrow(WindowTextOf(panel)) << "; " << shown.message();
   }
   return ::testing::AssertionSuccess();
-}
-
-std::wstring TitleFor(const std::wstring& name) {
-  return L"Tovik   (" + name + L")";
 }
 
 // Who would get a click at the centre of `hwnd`, where the pointer is, and
@@ -273,8 +193,7 @@ std::string UnderPointer(HWND hwnd) {
   ::testing::AssertionResult clicked = ClickOn(tovik.Button(kExitButton));
   if (!clicked) return clicked;
   HWND dialog = nullptr;
-  if (!WaitFor(
-          [&] { return (dialog = WindowWith(tovik, kCloseOnlyId, kCloseBothId)) != nullptr; })) {
+  if (!WaitFor([&] { return (dialog = ExitDialogOf(tovik)) != nullptr; })) {
     return ::testing::AssertionFailure() << "no exit dialog";
   }
   HWND close_only = GetDlgItem(dialog, kCloseOnlyId);
@@ -303,24 +222,7 @@ std::vector<std::string> OpenKeysFor(const std::wstring& path) {
   return chars;
 }
 
-class WorkingDayWineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    log_path_ = NewTempFolder(L"log") + L"\\tovik.log";
-    projects_ = NewTempFolder(L"projects");
-    WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log_path_)}});
-  }
-
-  // A small project file of the design environment.
-  std::wstring MakeProject(const std::wstring& name) const {
-    const std::wstring path = projects_ + L"\\" + name;
-    WriteFileBytes(path, "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n");
-    return path;
-  }
-
-  std::wstring log_path_;
-  std::wstring projects_;
-};
+using WorkingDayWineTest = LoggedProjectsTest;
 
 TEST_F(WorkingDayWineTest, OpenPauseResumeSwitchAndLeaveLogsEachStretch) {
   const std::wstring ledger_name = L"Ledger.MAK";
@@ -549,12 +451,7 @@ TEST_F(WorkingDayWineTest, AnUnreadableLogIsReportedNeverOverwrittenAndCanBeCorr
     HWND config = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (config = ConfigDialogOf(tovik)) != nullptr; }));
     HWND log_box = GetDlgItem(config, kLogBoxId);
-    GUITHREADINFO focus{};
-    focus.cbSize = sizeof focus;
-    EXPECT_TRUE(WaitFor([&] {
-      return GetGUIThreadInfo(GetWindowThreadProcessId(config, nullptr), &focus) &&
-             focus.hwndFocus == log_box;
-    }));
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(config) == log_box; }));
     // The project counts as opened; the clock shows running although nothing is timed.
     EXPECT_EQ(WindowTextOf(tovik.toolbar()), TitleFor(L"Ledger.MAK"));
     EXPECT_TRUE(IsWindowEnabled(tovik.Button(kPauseButton)));

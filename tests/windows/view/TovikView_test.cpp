@@ -3,16 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
 
 namespace tovik::wine {
 namespace {
-
-// Control ids of the configuration dialog (creation order from 100).
-constexpr int kLogBoxId = 107;
-constexpr int kPathBoxId = 102;
-constexpr int kProgrammerBoxId = 109;
-constexpr int kCancelId = 113;
-constexpr int kSaveId = 114;
 
 // One key pressed and released, with Shift held around it when asked.
 void PressKey(WORD vk, bool with_shift = false) {
@@ -31,14 +25,6 @@ void PressKey(WORD vk, bool with_shift = false) {
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
-// The control with the keyboard focus in another process's window.
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof(info);
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
 // Mouse input at the centre of a window; every event carries its place.
 INPUT MouseAt(HWND hwnd, DWORD flags) {
   RECT r;
@@ -51,22 +37,6 @@ INPUT MouseAt(HWND hwnd, DWORD flags) {
   return input;
 }
 
-// Opens the configuration dialog with the toolbar's button 10.
-HWND OpenConfig(Tovik& tovik) {
-  if (auto clicked = tovik.ClickButton(10); !clicked) {
-    ADD_FAILURE() << clicked.message();
-    return nullptr;
-  }
-  HWND config = nullptr;
-  WaitFor([&] {
-    for (HWND w : tovik.Windows(L"Tovik")) {
-      if (w != tovik.toolbar() && GetDlgItem(w, kSaveId)) config = w;
-    }
-    return config != nullptr;
-  });
-  return config;
-}
-
 class TovikViewWineTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteSettings({{"VB Path", ""}}); }
@@ -75,7 +45,7 @@ class TovikViewWineTest : public ::testing::Test {
 TEST_F(TovikViewWineTest, TheConfigurationDialogAnswersShiftTabAndEnterAndIsOwnedByTheToolbar) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  HWND config = OpenConfig(tovik);
+  HWND config = OpenConfiguration(tovik);
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(GetWindow(config, GW_OWNER), tovik.toolbar());
   EXPECT_EQ(GetWindow(tovik.toolbar(), GW_OWNER), nullptr);
@@ -92,9 +62,9 @@ TEST_F(TovikViewWineTest, TheConfigurationDialogAnswersShiftTabAndEnterAndIsOwne
   PressKey(VK_RETURN);
   EXPECT_TRUE(focus_reaches(kProgrammerBoxId));
   PressKey(VK_RETURN);
-  EXPECT_TRUE(focus_reaches(kSaveId));
+  EXPECT_TRUE(focus_reaches(kConfigSaveId));
   PressKey(VK_TAB);
-  ASSERT_TRUE(focus_reaches(kCancelId));
+  ASSERT_TRUE(focus_reaches(kConfigCancelId));
   // Enter on a focused button presses it.
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
@@ -106,26 +76,19 @@ TEST_F(TovikViewWineTest, TheConfigurationDialogAnswersShiftTabAndEnterAndIsOwne
 TEST_F(TovikViewWineTest, EscCancelsTheConfigurationAndTheLogBoxUpperCasesEveryLetter) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  HWND config = OpenConfig(tovik);
+  HWND config = OpenConfiguration(tovik);
   ASSERT_NE(config, nullptr);
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == config; }));
   ASSERT_TRUE(WaitFor([&] { return FocusOf(config) == GetDlgItem(config, kPathBoxId); }));
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(config); }));
 
-  ASSERT_EQ(OpenConfig(tovik), config);
+  ASSERT_EQ(OpenConfiguration(tovik), config);
   HWND log_box = GetDlgItem(config, kLogBoxId);
   SendMessageW(log_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
   ASSERT_TRUE(ClickOn(log_box));
   ASSERT_TRUE(WaitFor([&] { return FocusOf(config) == log_box; }));
-  for (wchar_t ch : std::wstring(L"c:\\d\u00e9j\u00e0")) {
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wScan = in[1].ki.wScan = ch;
-    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-  }
+  TypeKeys(L"c:\\d\u00e9j\u00e0");
   EXPECT_TRUE(WaitFor([&] { return WindowTextOf(log_box) == L"C:\\D\u00c9J\u00c0"; }))
       << Narrow(WindowTextOf(log_box));
 }
@@ -138,7 +101,7 @@ TEST_F(TovikViewWineTest, APressReleasedOverAnotherPictureButtonRunsNeither) {
                   MouseAt(tovik.Button(6), 0), MouseAt(tovik.Button(6), MOUSEEVENTF_LEFTUP)};
   SendInput(4, drag, sizeof(INPUT));
   // A whole click after it runs its command, so the drag has been handled by then.
-  HWND config = OpenConfig(tovik);
+  HWND config = OpenConfiguration(tovik);
   ASSERT_NE(config, nullptr);
   EXPECT_FALSE(FindMessageBox(tovik.process().id()).has_value());
   for (HWND w : tovik.Windows()) {
