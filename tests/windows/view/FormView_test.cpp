@@ -206,6 +206,22 @@ TEST_F(FormViewTest, ShowingAVisibleWindowAgainRestoresAndRaisesIt) {
   EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Hwnd(form_); }));
 }
 
+// Away to another window and back: the keyboard is in the box the user left,
+// not on the window itself, where typed keys would be lost.
+TEST_F(FormViewTest, ComingBackToAWindowPutsTheFocusBackInItsBox) {
+  form_.notes->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Of(*form_.notes); }));
+  SetForegroundWindow(Hwnd(main_));
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Hwnd(main_); }));
+  SetForegroundWindow(Hwnd(form_));
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Hwnd(form_); }));
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Of(*form_.notes); },
+                        std::chrono::milliseconds(500)))
+      << "the focus is on " << GetDlgCtrlID(GetFocus());
+  TypeUnicode(L"x");
+  EXPECT_TRUE(PumpUntil([&] { return form_.notes->text() == "x"; })) << form_.notes->text();
+}
+
 TEST_F(FormViewTest, TheWaitWindowTakesNeitherActivationNorKeyboard) {
   form_.name->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Of(*form_.name); }));
