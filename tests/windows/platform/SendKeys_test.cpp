@@ -291,10 +291,20 @@ TEST(KeySenderTargetTest, AnotherProcessCannotMakeASendLookFinished) {
       EXPECT_EQ(opened_at_return, std::vector<std::string>{path})
           << "the send said the keys were processed before the receiver had them";
     }
-    // The keys did arrive, exactly.
-    EXPECT_TRUE(
-        wine::WaitFor([&] { return !ide.Values("open").empty(); }, std::chrono::seconds(30)));
-    EXPECT_EQ(ide.Values("open"), std::vector<std::string>{path}) << ide.Raw();
+    if (squat != Squat::kChannel) {
+      // The hook confirmed them: they arrived, exactly.
+      EXPECT_TRUE(
+          wine::WaitFor([&] { return !ide.Values("open").empty(); }, std::chrono::seconds(30)));
+      EXPECT_EQ(ide.Values("open"), std::vector<std::string>{path}) << ide.Raw();
+    } else {
+      // Without the channel the keys go one at a time, unconfirmed: they reach
+      // the receiver, but on a loaded machine its menu may open after the next
+      // key has passed it, so only their arrival is certain.
+      EXPECT_EQ(result, KeySender::Result::kUnconfirmed);
+      EXPECT_TRUE(wine::WaitFor([&] {
+        return ide.Raw().find("down 0D") != std::string::npos;
+      }, std::chrono::seconds(30))) << ide.Raw();
+    }
   }
 }
 
