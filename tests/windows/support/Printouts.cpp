@@ -50,9 +50,10 @@ std::string ShellQuoted(const std::string& text) {
 // process handle to wait on: its output goes to a file that appears whole (moved into
 // place) once pdftotext is done.
 std::optional<std::string> PdfText(const std::string& linux_pdf) {
+  // Beside the PDF, in the run's own folder: process ids of separate Wine
+  // prefixes repeat, so a name in /tmp could be another run's at the same time.
   static int count = 0;
-  const std::string out = "/tmp/tovik-pdftext-" + std::to_string(GetCurrentProcessId()) + "-" +
-                          std::to_string(++count) + ".txt";
+  const std::string out = linux_pdf + "." + std::to_string(++count) + ".txt";
   const std::string script = "pdftotext -layout -enc UTF-8 " + ShellQuoted(linux_pdf) + " " +
                              ShellQuoted(out + ".part") + " && mv " + ShellQuoted(out + ".part") +
                              " " + ShellQuoted(out);
