@@ -82,6 +82,10 @@ std::unique_ptr<ControlView> MakeComboBoxView(ViewContext& context);
 std::unique_ptr<ControlView> MakeListBoxView(ViewContext& context);
 std::unique_ptr<ControlView> MakeMenuView(ViewContext& context);
 
+// Registers a window class of the program's own (arrow pointer, 3D face
+// background) once, and returns its name.
+const wchar_t* RegisteredWindowClass(const wchar_t* name, WNDPROC procedure);
+
 // Shared by the views of captioned controls: the caption, when it changed.
 void SyncCaption(const Control& control, HWND hwnd, std::string& applied);
 

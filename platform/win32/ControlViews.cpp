@@ -20,7 +20,7 @@ std::unique_ptr<ControlView> MakeControlView(ControlKind kind, ViewContext& cont
     case ControlKind::kComboBox:      return MakeComboBoxView(context);
     case ControlKind::kListBox:       return MakeListBoxView(context);
     case ControlKind::kMenu:          return MakeMenuView(context);
-    // clang-format on
+      // clang-format on
   }
   return nullptr;
 }
@@ -30,6 +30,21 @@ bool ControlView::OnChar(Control& control, HWND hwnd, int code_point) {
   if (code_point != VK_TAB && code_point != VK_RETURN && code_point != VK_ESCAPE) return false;
   control.TypeChar(code_point, ShiftState());
   return true;
+}
+
+const wchar_t* RegisteredWindowClass(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &existing)) return name;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+  return name;
 }
 
 void SyncCaption(const Control& control, HWND hwnd, std::string& applied) {

@@ -92,19 +92,9 @@ class PictureView final : public ControlView {
 
 }  // namespace
 
+// The host subclasses every picture window, so the class's own procedure is the default.
 const wchar_t* PictureWindowClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;  // the host subclasses every picture window
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kPictureClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  return kPictureClass;
+  return RegisteredWindowClass(kPictureClass, DefWindowProcW);
 }
 
 std::unique_ptr<ControlView> MakePictureButtonView(ViewContext& context) {
