@@ -33,6 +33,46 @@ std::size_t BytesOfChars(std::string_view text, std::size_t count) {
   return pos;
 }
 
+Utf8Char Utf8CharAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t length = lead < 0xC2   ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || at + length > text.size()) return {};
+  int code = lead & (0xFF >> (length + 1));
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return {};
+    code = (code << 6) | (next & 0x3F);
+  }
+  return {code, length};
+}
+
+std::string Utf8Of(int code_point) {
+  const auto cp = static_cast<unsigned>(code_point);
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) return out;
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
 namespace {
 
 bool IsBlank(char c) {
@@ -287,23 +327,12 @@ std::string CodePageText(Platform& platform, const std::string& text) {
   std::string stored;
   stored.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
-                                                          : lead < 0xF5 ? 4 : 0;
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-        length = 0;
-        break;
-      }
-    }
-    if (length == 0) {
-      stored += '?';  // a stray byte
-      ++i;
-      continue;
-    }
-    const std::string character = text.substr(i, length);
-    i += length;
-    stored += length == 1 || platform.FitsCodePage(character) ? character : "?";
+    const Utf8Char next = Utf8CharAt(text, i);
+    const std::string character = text.substr(i, next.length);
+    i += next.length;
+    const bool fits =
+        next.code_point >= 0 && (next.length == 1 || platform.FitsCodePage(character));
+    stored += fits ? character : "?";
   }
   return stored;
 }

@@ -17,6 +17,17 @@ std::size_t CharCount(std::string_view text);
 // Byte length of the first `count` characters (the whole text when it is shorter).
 std::size_t BytesOfChars(std::string_view text, std::size_t count);
 
+// The character that starts at byte `at` of a UTF-8 text: its code point and
+// its length in bytes. A byte that starts no valid sequence (a stray
+// continuation byte, a cut or overlong sequence) comes alone, code point -1.
+struct Utf8Char {
+  int code_point = -1;
+  std::size_t length = 1;
+};
+Utf8Char Utf8CharAt(std::string_view text, std::size_t at);
+// The UTF-8 bytes of a code point; empty for surrogates and values beyond Unicode.
+std::string Utf8Of(int code_point);
+
 // The number at the start of the text, as BASIC's Val reads it: blanks
 // (spaces, tabs, line ends) are skipped anywhere, an optional sign, digits
 // with at most one ".", and an optional exponent ("E" or "D"); reading stops

@@ -9,11 +9,6 @@ namespace tovik {
 
 namespace {
 
-// Byte length of the UTF-8 character that starts with `lead`.
-std::size_t CharLength(unsigned char lead) {
-  return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
 // A character that would break a log line: a quote or a control character
 // (C0, DEL, and C1, which arrives as U+0080..U+009F).
 bool BreaksLine(const std::string& character) {
@@ -29,10 +24,8 @@ std::string StoredName(Platform& platform, const std::string& project_name) {
   std::string safe;
   safe.reserve(stored.size());
   for (std::size_t i = 0; i < stored.size();) {
-    const std::size_t length =
-        std::min(CharLength(static_cast<unsigned char>(stored[i])), stored.size() - i);
-    const std::string character = stored.substr(i, length);
-    i += length;
+    const std::string character = stored.substr(i, Utf8CharAt(stored, i).length);
+    i += character.size();
     safe += BreaksLine(character) ? "?" : character;
   }
   return safe;

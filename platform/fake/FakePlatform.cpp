@@ -357,20 +357,15 @@ bool FakePlatform::FitsCodePage(const std::string& text) {
                                          0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
                                          0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    // Invalid UTF-8 (a stray continuation byte, a cut sequence) fits nothing.
-    const int length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
-                                                        : lead < 0xF5 ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
+    const Utf8Char next = Utf8CharAt(text, i);
+    i += next.length;
+    const int code = next.code_point;
+    if (code < 0) return false;  // invalid UTF-8 fits nothing
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) continue;
-    if (std::find(std::begin(kExtras), std::end(kExtras), code) == std::end(kExtras)) return false;
+    if (std::find(std::begin(kExtras), std::end(kExtras), static_cast<char32_t>(code)) ==
+        std::end(kExtras)) {
+      return false;
+    }
   }
   return true;
 }
@@ -386,9 +381,7 @@ ClipboardRead FakePlatform::ReadClipboardForHistory(std::size_t max_chars) {
   if (clipboard_fails_) return {ClipboardStatus::kUnreadable, {}};
   if (!clipboard_) return {ClipboardStatus::kNoText, {}};
   if (clipboard_private_) return {ClipboardStatus::kPrivate, {}};
-  std::size_t chars = 0;
-  for (unsigned char byte : *clipboard_) chars += (byte & 0xC0) != 0x80 ? 1 : 0;
-  if (chars > max_chars) return {ClipboardStatus::kTooLarge, {}};
+  if (CharCount(*clipboard_) > max_chars) return {ClipboardStatus::kTooLarge, {}};
   return {ClipboardStatus::kText, *clipboard_};
 }
 

@@ -18,6 +18,7 @@
 #include <windowsx.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -68,21 +69,28 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Runs the other windows of the thread disabled until the form is hidden.
-void RunModalLoop(HWND hwnd, const Form& form) {
+// The top-level windows of this thread that satisfy `wanted`.
+std::vector<HWND> ThreadWindows(const std::function<bool(HWND)>& wanted) {
   struct Search {
-    HWND self;
-    std::vector<HWND> disabled;
-  } search{hwnd, {}};
+    const std::function<bool(HWND)>& wanted;
+    std::vector<HWND> found;
+  } search{wanted, {}};
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND w, LPARAM p) -> BOOL {
         auto* s = reinterpret_cast<Search*>(p);
-        if (w != s->self && IsWindowVisible(w) && IsWindowEnabled(w)) s->disabled.push_back(w);
+        if (s->wanted(w)) s->found.push_back(w);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
-  for (HWND w : search.disabled) EnableWindow(w, FALSE);
+  return search.found;
+}
+
+// Runs the other windows of the thread disabled until the form is hidden.
+void RunModalLoop(HWND hwnd, const Form& form) {
+  const std::vector<HWND> disabled = ThreadWindows(
+      [hwnd](HWND w) { return w != hwnd && IsWindowVisible(w) && IsWindowEnabled(w); });
+  for (HWND w : disabled) EnableWindow(w, FALSE);
   MSG msg;
   // Only locals and the form here: the host may be gone when a message returns.
   while (IsWindow(hwnd) && form.visible() && form.modal()) {
@@ -95,7 +103,7 @@ void RunModalLoop(HWND hwnd, const Form& form) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  for (HWND w : search.disabled) {
+  for (HWND w : disabled) {
     if (IsWindow(w)) EnableWindow(w, TRUE);
   }
 }
@@ -498,22 +506,13 @@ void FormWindow::KeepBand() {
   const bool topmost = (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   if (topmost == form_.topmost()) return;
   keeping_band_ = true;
-  struct Search {
-    HWND owner;
-    std::vector<HWND> owned;
-  } search{hwnd_, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (GetWindow(w, GW_OWNER) == s->owner) s->owned.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  for (HWND w : search.owned) SetWindowLongPtrW(w, GWLP_HWNDPARENT, 0);
+  const HWND owner = hwnd_;
+  const std::vector<HWND> owned =
+      ThreadWindows([owner](HWND w) { return GetWindow(w, GW_OWNER) == owner; });
+  for (HWND w : owned) SetWindowLongPtrW(w, GWLP_HWNDPARENT, 0);
   SetWindowPos(hwnd_, form_.topmost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (HWND w : search.owned) {
+  for (HWND w : owned) {
     SetWindowLongPtrW(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd_));
   }
   keeping_band_ = false;

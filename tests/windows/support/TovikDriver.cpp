@@ -323,12 +323,9 @@ INPUT MouseAt(HWND hwnd, DWORD flags) {
 }  // namespace
 
 void ClickAt(HWND hwnd, bool right) {
-  INPUT inputs[3] = {
-      MouseAt(hwnd, 0),
-      MouseAt(hwnd, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
-      MouseAt(hwnd, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP),
-  };
-  SendInput(3, inputs, sizeof(INPUT));
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  ClickAtPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, right);
 }
 
 void ClickAtPoint(POINT point, bool right) {
