@@ -24,6 +24,9 @@ namespace tovik {
 // Handle of a top-level window; 0 means "no window".
 using WindowHandle = std::uintptr_t;
 
+// Identifies a started program; 0 means none.
+using ProcessId = std::uint32_t;
+
 // Windows message-box style values.
 namespace mb {
 constexpr int kOk = 0;
@@ -177,6 +180,19 @@ class Platform {
   // for in the program's own folder and then the system folder, never in
   // the current directory.
   virtual bool StartProgram(const std::string& command_line, ShowState state) = 0;
+  // Starts a program exactly as StartProgram does and returns its process
+  // id; 0 when it could not be started.
+  virtual ProcessId StartProcess(const std::string& command_line, ShowState state) = 0;
+  // Waits until the process has ended, letting window messages run meanwhile
+  // so the program's windows stay painted and responsive. False when the id
+  // names no process started by StartProcess.
+  virtual bool WaitForProcess(ProcessId process) = 0;
+  // The foreground window (the one that receives the keyboard), 0 for none.
+  virtual WindowHandle ForegroundWindow() = 0;
+  // The process that owns a top-level window; 0 when there is no such window.
+  virtual ProcessId WindowProcess(WindowHandle window) = 0;
+  // Lets window messages run for about the given number of milliseconds.
+  virtual void Pause(int milliseconds) = 0;
   virtual void Beep() = 0;
   virtual MousePointer GetMousePointer() = 0;
   virtual void SetMousePointer(MousePointer pointer) = 0;
@@ -205,6 +221,9 @@ class Platform {
   virtual void PrintTab(int column) = 0;
   // Ends the document and releases the printout; false when printing failed.
   virtual bool EndDoc() = 0;
+  // Discards the document being printed: nothing of it reaches the printer,
+  // and the next print starts a new document.
+  virtual void AbortDoc() = 0;
 
   // --- Dialogs -------------------------------------------------------------
   // Message box with Windows style values; returns the answer code (answer::).

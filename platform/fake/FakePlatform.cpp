@@ -340,6 +340,54 @@ bool FakePlatform::StartProgram(const std::string& command_line, ShowState state
   return !start_program_fails_;
 }
 
+ProcessId FakePlatform::StartProcess(const std::string& command_line, ShowState state) {
+  journal_.push_back("StartProcess(" + command_line + ")");
+  if (start_program_fails_) return 0;
+  started_programs_.push_back({command_line, state});
+  const ProcessId id = next_process_++;
+  started_processes_.push_back(id);
+  if (on_start_process) {
+    const WindowHandle window = on_start_process(id, started_programs_.back());
+    if (window != 0) {
+      SetWindowProcess(window, id);
+      if (!activation_refused_) active_window_ = window;
+    }
+  }
+  return id;
+}
+
+bool FakePlatform::WaitForProcess(ProcessId process) {
+  journal_.push_back("WaitForProcess(" + std::to_string(process) + ")");
+  const auto found = std::find(started_processes_.begin(), started_processes_.end(), process);
+  if (found == started_processes_.end()) return false;
+  started_processes_.erase(found);
+  if (on_wait_for_process) on_wait_for_process(process);
+  return true;
+}
+
+void FakePlatform::SetWindowProcess(WindowHandle window, ProcessId process) {
+  for (auto& entry : window_processes_) {
+    if (entry.first == window) {
+      entry.second = process;
+      return;
+    }
+  }
+  window_processes_.emplace_back(window, process);
+}
+
+ProcessId FakePlatform::WindowProcess(WindowHandle window) {
+  for (const auto& entry : window_processes_) {
+    if (entry.first == window) return entry.second;
+  }
+  return 0;
+}
+
+void FakePlatform::Pause(int milliseconds) {
+  journal_.push_back("Pause(" + std::to_string(milliseconds) + ")");
+  pauses_.push_back(milliseconds);
+  DoEvents();
+}
+
 void FakePlatform::Beep() {
   journal_.push_back("Beep");
   ++beep_count_;
@@ -447,6 +495,13 @@ bool FakePlatform::EndDoc() {
   if (end_doc_fails_) return false;
   if (!lines.empty()) documents_.push_back(std::move(lines));
   return true;
+}
+
+void FakePlatform::AbortDoc() {
+  journal_.push_back("AbortDoc");
+  printed_lines_.clear();
+  print_line_.clear();
+  line_open_ = false;
 }
 
 // --- Dialogs --------------------------------------------------------------------------------

@@ -147,6 +147,18 @@ class FakePlatform final : public Platform {
   void SetAnotherInstanceRunning(bool running) { another_instance_ = running; }
   const std::vector<ProgramCall>& started_programs() const { return started_programs_; }
   void SetStartProgramFails(bool fails) { start_program_fails_ = fails; }
+  // Runs at each StartProcess with the new id and the call; a window handle it
+  // returns (one made with AddWindow, say) is owned by that process and
+  // becomes the active window, unless activation is refused. By default no
+  // window appears.
+  std::function<WindowHandle(ProcessId, const ProgramCall&)> on_start_process;
+  // Says which process owns a window (WindowProcess answers from this).
+  void SetWindowProcess(WindowHandle window, ProcessId process);
+  // Runs inside WaitForProcess for a started id, before it returns (a test
+  // makes the waited-for program's files here).
+  std::function<void(ProcessId)> on_wait_for_process;
+  // Every Pause the program made, in milliseconds, in order.
+  const std::vector<int>& pauses() const { return pauses_; }
   int beep_count() const { return beep_count_; }
   MousePointer mouse_pointer() const { return mouse_pointer_; }
   // Every pointer set by the program, in order.
@@ -267,6 +279,15 @@ class FakePlatform final : public Platform {
   bool AnotherInstanceRunning() override { return another_instance_; }
   // Journal: "StartProgram(command line)".
   bool StartProgram(const std::string& command_line, ShowState state) override;
+  // Journal: "StartProcess(command line)"; ids 1, 2, 3..., 0 while starts fail.
+  ProcessId StartProcess(const std::string& command_line, ShowState state) override;
+  // Journal: "WaitForProcess(id)".
+  bool WaitForProcess(ProcessId process) override;
+  // The active window.
+  WindowHandle ForegroundWindow() override { return active_window_; }
+  ProcessId WindowProcess(WindowHandle window) override;
+  // Journal: "Pause(ms)"; runs DoEvents once, moves no clock.
+  void Pause(int milliseconds) override;
   // Journal: "Beep".
   void Beep() override;
   MousePointer GetMousePointer() override { return mouse_pointer_; }
@@ -286,6 +307,8 @@ class FakePlatform final : public Platform {
   void PrintTab(int column) override;
   // Journal: "EndDoc".
   bool EndDoc() override;
+  // Journal: "AbortDoc"; the document being printed is dropped.
+  void AbortDoc() override;
 
   // Journal: "MessageBox(text)".
   int MessageBox(const std::string& text, int style, const std::string& title) override;
@@ -355,6 +378,10 @@ class FakePlatform final : public Platform {
   bool another_instance_ = false;
   std::vector<ProgramCall> started_programs_;
   bool start_program_fails_ = false;
+  ProcessId next_process_ = 1;
+  std::vector<ProcessId> started_processes_;
+  std::vector<std::pair<WindowHandle, ProcessId>> window_processes_;
+  std::vector<int> pauses_;
   int beep_count_ = 0;
   MousePointer mouse_pointer_ = MousePointer::kDefault;
   std::vector<MousePointer> pointer_changes_;

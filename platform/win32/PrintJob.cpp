@@ -125,6 +125,13 @@ void PrintJob::Tab(int column) {
   x_ = x;
 }
 
+void PrintJob::Abort() {
+  if (!document_open_) return;
+  document_open_ = false;
+  page_open_ = false;
+  ::AbortDoc(dc_);
+}
+
 bool PrintJob::End() {
   if (!document_open_) return false;
   document_open_ = false;

@@ -27,6 +27,8 @@ class PrintJob {
   void Tab(int column);
   // Ends the document; false when anything failed since it was started.
   bool End();
+  // Discards the document: nothing of it is printed.
+  void Abort();
 
   bool failed() const { return failed_; }
 

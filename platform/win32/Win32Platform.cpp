@@ -466,11 +466,12 @@ bool Win32Platform::AnotherInstanceRunning() {
   return *another_instance_;
 }
 
-bool Win32Platform::StartProgram(const std::string& command_line, ShowState state) {
+UniqueHandle Win32Platform::Launch(const std::string& command_line, ShowState state,
+                                   DWORD* process_id) {
   const std::optional<ProgramLaunch> launch =
       ResolveProgram(command_line, {Narrow(ProgramFolder()), SystemDirectory()},
                      [this](const std::string& path) { return FileExists(path); });
-  if (!launch) return false;
+  if (!launch) return nullptr;
   const std::wstring application = Widen(launch->application);
   std::wstring line = Widen(launch->command_line);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
@@ -480,11 +481,74 @@ bool Win32Platform::StartProgram(const std::string& command_line, ShowState stat
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &process)) {
-    return false;
+    return nullptr;
   }
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  if (process_id != nullptr) *process_id = process.dwProcessId;
+  return UniqueHandle(process.hProcess);
+}
+
+bool Win32Platform::StartProgram(const std::string& command_line, ShowState state) {
+  return Launch(command_line, state, nullptr) != nullptr;
+}
+
+ProcessId Win32Platform::StartProcess(const std::string& command_line, ShowState state) {
+  DWORD id = 0;
+  UniqueHandle process = Launch(command_line, state, &id);
+  if (!process || id == 0) return 0;
+  processes_[id] = std::move(process);
+  return id;
+}
+
+bool Win32Platform::PumpUntil(HANDLE handle, DWORD milliseconds) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DWORD wait = INFINITE;
+    if (milliseconds != INFINITE) {
+      const ULONGLONG passed = GetTickCount64() - start;
+      if (passed >= milliseconds) return true;
+      wait = static_cast<DWORD>(milliseconds - passed);
+    }
+    const DWORD count = handle != nullptr ? 1 : 0;
+    const DWORD result =
+        MsgWaitForMultipleObjects(count, count != 0 ? &handle : nullptr, FALSE, wait, QS_ALLINPUT);
+    if (count != 0 && result == WAIT_OBJECT_0) return true;
+    if (result == WAIT_FAILED) return true;  // nothing left to wait on
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // leave it for the main loop
+        return false;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+bool Win32Platform::WaitForProcess(ProcessId process) {
+  const auto found = processes_.find(process);
+  if (found == processes_.end()) return false;
+  UniqueHandle handle = std::move(found->second);
+  processes_.erase(found);
+  PumpUntil(handle.get(), INFINITE);
   return true;
+}
+
+WindowHandle Win32Platform::ForegroundWindow() {
+  return reinterpret_cast<WindowHandle>(GetForegroundWindow());
+}
+
+ProcessId Win32Platform::WindowProcess(WindowHandle window) {
+  const HWND handle = ToHwnd(window);
+  if (handle == nullptr || !IsWindow(handle)) return 0;
+  DWORD id = 0;
+  GetWindowThreadProcessId(handle, &id);
+  return id;
+}
+
+void Win32Platform::Pause(int milliseconds) {
+  PumpUntil(nullptr, static_cast<DWORD>(std::max(milliseconds, 0)));
 }
 
 void Win32Platform::Beep() {
@@ -615,6 +679,12 @@ void Win32Platform::PrintText(const std::string& text, bool end_line) {
 void Win32Platform::PrintTab(int column) {
   if (!print_job_ && !print_failed_) PrintText("", false);
   if (print_job_) print_job_->Tab(column);
+}
+
+void Win32Platform::AbortDoc() {
+  if (print_job_) print_job_->Abort();
+  print_job_.reset();
+  print_failed_ = false;
 }
 
 bool Win32Platform::EndDoc() {

@@ -6,6 +6,7 @@
 #include "platform/win32/WinApi.h"
 // clang-format on
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,14 @@ class Win32Platform final : public Platform {
   // started by its full file name, so Windows never guesses where a path
   // with blanks ends or looks in the current directory.
   bool StartProgram(const std::string& command_line, ShowState state) override;
+  // Started the same way; the process handle is kept until the process is waited on.
+  ProcessId StartProcess(const std::string& command_line, ShowState state) override;
+  // Runs the thread's messages while it waits; also returns when the program
+  // is quitting (a WM_QUIT came), leaving the quit for the main loop.
+  bool WaitForProcess(ProcessId process) override;
+  WindowHandle ForegroundWindow() override;
+  ProcessId WindowProcess(WindowHandle window) override;
+  void Pause(int milliseconds) override;
   void Beep() override;
   MousePointer GetMousePointer() override;
   void SetMousePointer(MousePointer pointer) override;
@@ -86,6 +95,7 @@ class Win32Platform final : public Platform {
   // False when printing failed or there is no default printer; true when
   // nothing was printed since the last EndDoc.
   bool EndDoc() override;
+  void AbortDoc() override;
 
   // The message box, the input box and the open-file dialog are owned by
   // this thread's active window, else by its topmost visible window (or the
@@ -134,6 +144,13 @@ class Win32Platform final : public Platform {
   // a text waits (up to 5 s) until this thread runs its messages.
   HWND ClipboardWindow();
 
+  // Starts the program; the process handle, or null when it could not be started.
+  UniqueHandle Launch(const std::string& command_line, ShowState state, DWORD* process_id);
+  // Runs the thread's messages until the handle is signalled or `milliseconds`
+  // have passed (INFINITE: no bound); false when a WM_QUIT cut the wait short.
+  bool PumpUntil(HANDLE handle, DWORD milliseconds);
+
+  std::map<ProcessId, UniqueHandle> processes_;
   UniqueWindow clipboard_window_;
   std::unique_ptr<PrintJob> print_job_;
   bool print_failed_ = false;

@@ -179,6 +179,63 @@ TEST(FakePlatformPrinter, LineBreaksEndLinesAndTabsGoToEveryEighthColumn) {
                                 "12345678        x", "\xC3\xA9       end"}));
 }
 
+TEST(FakePlatformPrinter, AnAbortedDocumentIsDroppedAndTheNextStartsAfresh) {
+  FakePlatform platform;
+  platform.PrintText("heading", true);
+  platform.AbortDoc();
+  platform.PrintText("kept", true);
+  EXPECT_TRUE(platform.EndDoc());
+  ASSERT_EQ(platform.documents().size(), 1u);
+  EXPECT_EQ(platform.documents()[0], (std::vector<std::string>{"kept"}));
+}
+
+TEST(FakePlatformPrograms, AStartedProcessOwnsTheWindowItBringsAndIsWaitedOnOnce) {
+  FakePlatform platform;
+  const WindowHandle before = platform.AddWindow("Other", "Other");
+  platform.SetActiveWindowByUser(before);
+  WindowHandle notepad = 0;
+  platform.on_start_process = [&](ProcessId, const FakePlatform::ProgramCall& call) {
+    if (call.command_line.find("notepad") == std::string::npos) return WindowHandle{0};
+    notepad = platform.AddWindow("Notepad", "Untitled - Notepad");
+    return notepad;
+  };
+  std::vector<ProcessId> waited;
+  platform.on_wait_for_process = [&](ProcessId id) { waited.push_back(id); };
+
+  const ProcessId first = platform.StartProcess("lha a x.lzh", ShowState::kHidden);
+  EXPECT_EQ(platform.ForegroundWindow(), before) << "a program without a window changes nothing";
+  const ProcessId second = platform.StartProcess("c:\\windows\\notepad.exe", ShowState::kNormal);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(platform.ForegroundWindow(), notepad);
+  EXPECT_EQ(platform.WindowProcess(notepad), second);
+  EXPECT_EQ(platform.WindowProcess(before), 0u);
+
+  EXPECT_TRUE(platform.WaitForProcess(first));
+  EXPECT_FALSE(platform.WaitForProcess(first)) << "already waited on";
+  EXPECT_FALSE(platform.WaitForProcess(99));
+  EXPECT_EQ(waited, (std::vector<ProcessId>{first}));
+  ASSERT_EQ(platform.started_programs().size(), 2u);
+  EXPECT_EQ(platform.started_programs()[0].state, ShowState::kHidden);
+
+  platform.SetStartProgramFails(true);
+  EXPECT_EQ(platform.StartProcess("lha s x.lzh", ShowState::kHidden), 0u);
+  EXPECT_EQ(platform.started_programs().size(), 2u);
+}
+
+TEST(FakePlatformPrograms, ARefusedActivationLeavesTheNewWindowBehind) {
+  FakePlatform platform;
+  const WindowHandle before = platform.AddWindow("Other", "Other");
+  platform.SetActiveWindowByUser(before);
+  platform.SetActivationRefused(true);
+  platform.on_start_process = [&](ProcessId, const FakePlatform::ProgramCall&) {
+    return platform.AddWindow("Notepad", "Untitled - Notepad");
+  };
+  const ProcessId id = platform.StartProcess("notepad.exe", ShowState::kNormal);
+  EXPECT_EQ(platform.ForegroundWindow(), before);
+  EXPECT_EQ(platform.WindowProcess(platform.windows().back().handle), id);
+}
+
 TEST(FakePlatformDialogs, UnscriptedMessageBoxesAnswerTheirFirstButton) {
   FakePlatform platform;
   platform.AnswerMessageBox(answer::kNo);

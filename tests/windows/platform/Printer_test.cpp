@@ -10,6 +10,7 @@
 
 #include "platform/win32/Win32Platform.h"
 #include "tests/windows/platform/PlatformTestSupport.h"
+#include "tests/windows/support/Printouts.h"
 
 namespace tovik {
 namespace {
@@ -80,6 +81,30 @@ TEST(PrinterTest, ADocumentOfSeveralPagesReachesThePrinter) {
   } else {
     ADD_FAILURE() << "no page count in the PDF";
   }
+}
+
+TEST(PrinterTest, AnAbortedDocumentNeverReachesThePrinterNorTheNextOne) {
+  if (!wine::HasDefaultPrinter()) GTEST_SKIP() << "no default printer";
+  const std::string folder = wine::PdfFolderOnLinux();
+  if (folder.empty()) GTEST_SKIP() << "TOVIK_PDF_DIR not set: the printed file is not checked";
+  const wine::PdfFiles before = wine::PdfsIn(folder);
+
+  Win32Platform platform;
+  platform.PrintText("DISCARDED HEADING", true);
+  platform.AbortDoc();
+  platform.PrintText("KEPT DOCUMENT", true);
+  ASSERT_TRUE(platform.EndDoc());
+
+  const std::optional<std::string> text = wine::WaitForPrintout("KEPT DOCUMENT", before);
+  ASSERT_TRUE(text) << "the document after the aborted one was not printed";
+  EXPECT_EQ(text->find("DISCARDED"), std::string::npos) << *text;
+  // The aborted job made no PDF of its own: only the kept document is new.
+  int fresh = 0;
+  for (const auto& [path, time] : wine::PdfsIn(folder)) {
+    const auto old = before.find(path);
+    if (old == before.end() || CompareFileTime(&old->second, &time) != 0) ++fresh;
+  }
+  EXPECT_EQ(fresh, 1);
 }
 
 }  // namespace

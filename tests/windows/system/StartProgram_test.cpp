@@ -3,7 +3,9 @@
 // program or in the system folder, never in the current directory.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinText.h"
@@ -86,6 +88,93 @@ TEST(StartProgramTest, ABareNameIsFoundBesideTheProgramOrInTheSystemFolderOnly) 
   EXPECT_TRUE(
       platform.StartProgram("cmd /c echo done> \"" + Narrow(marker) + "\"", ShowState::kHidden));
   EXPECT_TRUE(wine::WaitFor([&] { return !wine::ReadFileBytes(marker).empty(); }));
+}
+
+// Counts the messages posted to it, so a test can tell that a wait ran the thread's messages.
+struct MessageCounter {
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_APP) ++count;
+    return DefWindowProcW(window, message, w, l);
+  }
+  MessageCounter() {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = Procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TovikTestMessageCounter";
+    RegisterClassW(&window_class);
+    window = CreateWindowW(L"TovikTestMessageCounter", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    count = 0;
+  }
+  ~MessageCounter() { DestroyWindow(window); }
+  HWND window = nullptr;
+  static inline int count = 0;
+};
+
+TEST(StartProcessTest, AWaitEndsWhenTheProgramHasEndedAndRunsMessagesMeanwhile) {
+  const std::wstring root = wine::NewTempFolder(L"wait");
+  test::ProgramsEndedIn ended(root);
+  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\ide.exe"));
+  Win32Platform platform;
+  MessageCounter counter;
+  ASSERT_NE(counter.window, nullptr);
+
+  const ProcessId process = platform.StartProcess(
+      Narrow(root) + "\\ide.exe --title \"Waited For\"", ShowState::kNormalNoFocus);
+  ASSERT_NE(process, 0u);
+  // Another thread ends the program once its window is up, noting whether
+  // the wait was still on by then.
+  std::atomic<bool> wait_returned{false};
+  std::atomic<bool> ended_during_wait{false};
+  std::thread ender([&] {
+    wine::WaitFor([] { return FindWindowW(L"wndclass_desked_gsk", L"Waited For") != nullptr; });
+    ended_during_wait = !wait_returned;
+    const HANDLE handle = OpenProcess(PROCESS_TERMINATE, FALSE, process);
+    if (handle != nullptr) {
+      TerminateProcess(handle, 0);
+      CloseHandle(handle);
+    }
+  });
+  ASSERT_TRUE(PostMessageW(counter.window, WM_APP, 0, 0));
+  const bool waited = platform.WaitForProcess(process);
+  wait_returned = true;
+  ender.join();
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(ended_during_wait) << "the wait returned before the program ended";
+  EXPECT_EQ(MessageCounter::count, 1) << "the wait did not run the posted message";
+
+  // Each start is waited on once; an id that was never started cannot be.
+  EXPECT_FALSE(platform.WaitForProcess(process));
+  EXPECT_FALSE(platform.WaitForProcess(process + 1000));
+  EXPECT_EQ(platform.StartProcess(Narrow(root) + "\\missing.exe", ShowState::kHidden), 0u);
+}
+
+TEST(StartProcessTest, TheWindowOfAStartedProgramBelongsToItsProcess) {
+  const std::wstring root = wine::NewTempFolder(L"owner");
+  test::ProgramsEndedIn ended(root);
+  ASSERT_TRUE(test::CopyFromBin(L"standin_ide.exe", root + L"\\ide.exe"));
+  Win32Platform platform;
+  const ProcessId process = platform.StartProcess(
+      Narrow(root) + "\\ide.exe --title \"Owned Window\"", ShowState::kNormal);
+  ASSERT_NE(process, 0u);
+  HWND window = nullptr;
+  ASSERT_TRUE(wine::WaitFor([&] {
+    window = FindWindowW(L"wndclass_desked_gsk", L"Owned Window");
+    return window != nullptr;
+  }));
+  EXPECT_EQ(platform.WindowProcess(reinterpret_cast<WindowHandle>(window)), process);
+  EXPECT_NE(platform.WindowProcess(reinterpret_cast<WindowHandle>(GetDesktopWindow())), process);
+  EXPECT_EQ(platform.WindowProcess(0), 0u);
+}
+
+TEST(StartProcessTest, APauseRunsMessagesForItsWholeLength) {
+  Win32Platform platform;
+  MessageCounter counter;
+  ASSERT_TRUE(PostMessageW(counter.window, WM_APP, 0, 0));
+  const ULONGLONG start = GetTickCount64();
+  platform.Pause(200);
+  EXPECT_GE(GetTickCount64() - start, 190u);  // the tick may round down by a few ms
+  EXPECT_EQ(MessageCounter::count, 1);
 }
 
 }  // namespace
