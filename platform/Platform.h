@@ -104,6 +104,32 @@ struct ClipboardRead {
   std::string text;
 };
 
+// --- Binary files ---
+// A file opened for binary reading or writing, closed when destroyed. After
+// a call that failed, error() is the platform's error number of that failure
+// (on Windows the GetLastError value: 2 file not found, 5 access denied, ...).
+class BinaryFile {
+ public:
+  virtual ~BinaryFile() = default;
+  // Reads up to `size` bytes at the current position into `data`; `read` is
+  // how many arrived (0 at the end of the file). False on failure.
+  virtual bool Read(char* data, std::size_t size, std::size_t& read) = 0;
+  // Writes all `size` bytes at the current position; false on failure.
+  virtual bool Write(const char* data, std::size_t size) = 0;
+  // The file's length in bytes; nullopt on failure.
+  virtual std::optional<std::uint64_t> Length() = 0;
+  // Closes the file, writing out what is buffered; false when that failed.
+  // Later calls fail.
+  virtual bool Close() = 0;
+  virtual int error() const = 0;
+};
+
+// The result of opening a binary file: the file, or null and the error number.
+struct BinaryOpen {
+  std::unique_ptr<BinaryFile> file;
+  int error = 0;
+};
+
 class Form;
 
 // The platform side of one form: a real window (Win32) or a recorder (fake).
@@ -263,6 +289,14 @@ class Platform {
   virtual std::vector<std::string> ListDrives() = 0;
   virtual std::string CurrentDirectory() = 0;
   virtual bool SetCurrentDirectory(const std::string& path) = 0;
+
+  // --- Binary files ---
+  // Opens an existing file for reading, from its start.
+  virtual BinaryOpen OpenBinaryRead(const std::string& path) = 0;
+  // Creates the file, or empties an existing one, for writing from its start.
+  virtual BinaryOpen OpenBinaryWrite(const std::string& path) = 0;
+  // True when both paths name the same existing file, however each is spelt.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
   // --- Program state shared by every form --------------------------------------
   // The forms whose windows exist now (see FormRegistry).

@@ -48,6 +48,9 @@ Utf8Char Utf8CharAt(std::string_view text, std::size_t at) {
     if ((next & 0xC0) != 0x80) return {};
     code = (code << 6) | (next & 0x3F);
   }
+  // Overlong forms, surrogates and values beyond Unicode are not characters.
+  constexpr int kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
   return {code, length};
 }
 

@@ -38,7 +38,16 @@ void App::WireCommands() {
   toolbar_.SetCommand(5, [this] { RunIdeCommand(platform_, kSaveProjectKeys); });
   toolbar_.SetCommand(6, [this] { RunIdeCommand(platform_, kSaveFileKeys); });
   toolbar_.SetCommand(7, [this] { RunIdeCommand(platform_, kSaveFileAsKeys); });
+  // --- Custom-control files and save project as text ---
+  toolbar_.SetCommand(8, [this] { save_as_text_.Run(); });
+  toolbar_.SetCommand(9, [this] { vbx_list_.ShowOverIde(); });
   toolbar_.SetCommand(10, [this] { ShowConfig(); });
+  // --- Time reports ---
+  toolbar_.SetCommand(11, [this] { report_dates_.Open(); });
+  // --- Code library and API browser ---
+  toolbar_.SetCommand(12, [this] { code_library_.codelib().Show(); });
+  // --- Backup ---
+  toolbar_.SetCommand(13, [this] { backup_.Show(); });
   toolbar_.SetCommand(14, [this] { chooser_.Show(); });
   toolbar_.SetCommand(15, [this] { msgbox_.Show(); });
   toolbar_.SetCommand(16, [this] { remark_.Show(); });
@@ -88,6 +97,13 @@ void App::RegisterClipboardViewer() {
 }
 
 void App::Close(bool session_end) {
+  // --- Backup ---
+  // A running copy or archive ends first: closing now would destroy what it
+  // still uses. The session's end cannot wait; the process ends with it.
+  if (!session_end && !closed_ && backup_.busy()) {
+    backup_.WhenIdle([this] { Close(); });
+    return;
+  }
   if (closed_) return;
   closed_ = true;
   // Writes the running entry, and whatever an earlier write could not.

@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "cliphistory/ClipHistory.h"
+#include "codelib/CodeLibrary.h"
 #include "generators/MsgBxGen.h"
 #include "generators/RemHeader.h"
 #include "generators/Revision.h"
 #include "ide/OpenProject.h"
+#include "ide/SaveProjectAsText.h"
+#include "ide/VariableList.h"
+#include "ide/VbxList.h"
 #include "platform/Platform.h"
 #include "platform/SettingsFile.h"
 #include "shell/ConfigDialog.h"
@@ -18,7 +22,11 @@
 #include "shell/MainToolbar.h"
 #include "shell/Settings.h"
 #include "timetrack/ProjectClock.h"
+#include "timetrack/ReportDatesWindow.h"
+#include "timetrack/ReportViewer.h"
 #include "timetrack/TimeLog.h"
+// --- Backup ---
+#include "backup/OpenFile.h"
 
 namespace tovik {
 
@@ -59,6 +67,17 @@ class App {
   MsgBxGen& message_box_tool() { return msgbox_; }
   RemHeader& remark_header_tool() { return remark_; }
   Revision& revision_tool() { return revision_; }
+  // --- Custom-control files and save project as text ---
+  VbxList& vbx_list() { return vbx_list_; }
+  VariableList& variable_list() { return variable_list_; }
+  SaveProjectAsText& save_as_text() { return save_as_text_; }
+  // --- Code library and API browser ---
+  CodeLibrary& code_library() { return code_library_; }
+  // --- Time reports ---
+  ReportViewer& report_viewer() { return report_viewer_; }
+  ReportDatesWindow& report_dates() { return report_dates_; }
+  // --- Backup ---
+  OpenFile& backup() { return backup_; }
 
  private:
   void WireCommands();
@@ -83,6 +102,21 @@ class App {
   MsgBxGen msgbox_;
   RemHeader remark_;
   Revision revision_;
+  // --- Custom-control files and save project as text ---
+  VbxList vbx_list_{platform_};
+  VariableList variable_list_{platform_};
+  SaveProjectAsText save_as_text_{platform_, [this] { return values_.program_directory; },
+                                  toolbar_.TextFileList(), variable_list_};
+  // --- Code library and API browser ---
+  CodeLibrary code_library_{platform_, wait_, [this] { return values_.data_directory; },
+                            [this] { return values_.program_directory; }};
+  // --- Time reports ---
+  ReportViewer report_viewer_{platform_};
+  ReportDatesWindow report_dates_{platform_, report_viewer_, wait_,
+                                  [this] { return values_.log_file_path; },
+                                  [this] { return values_.billing_rate; }};
+  // --- Backup ---
+  OpenFile backup_{platform_, wait_};
   bool clip_viewer_registered_ = false;
   bool closed_ = false;
 };

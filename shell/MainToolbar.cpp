@@ -95,6 +95,12 @@ MainToolbar::MainToolbar(Platform& platform) : Form(platform, "MainToolbar") {
   clock_running_ = &Add("Image22", ControlKind::kImage, {8200, 0, 480, 480});
   clock_running_->SetPicture(TOVIK_PICTURE_CLOCK_RUNNING);
   clock_running_->SetVisible(false);
+
+  // --- Save project as text ---
+  // Hidden: lists the ".tmp" files that "Save Project in Text Format" reads.
+  text_files_ = &Add("File1", ControlKind::kFileList, {8700, 0, 100, 100});
+  text_files_->SetFilePattern("*.tmp");
+  text_files_->SetVisible(false);
 }
 
 void MainToolbar::ShowPauseButton(int picture, bool enabled) {

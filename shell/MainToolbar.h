@@ -34,6 +34,9 @@ class MainToolbar final : public Form, public ClockDisplay {
   Control& ClockStateButton() const { return *clock_state_; }
   Control& ClockStoppedImage() const { return *clock_stopped_; }
   Control& ClockRunningImage() const { return *clock_running_; }
+  // --- Save project as text ---
+  // "File1", hidden: the "*.tmp" files of the project saved as text.
+  Control& TextFileList() const { return *text_files_; }
 
   // The command run by a left click on button n; unset buttons do nothing.
   void SetCommand(int n, std::function<void()> command) {
@@ -73,6 +76,8 @@ class MainToolbar final : public Form, public ClockDisplay {
   Control* clock_state_;
   Control* clock_stopped_;
   Control* clock_running_;
+  // --- Save project as text ---
+  Control* text_files_;
 };
 
 }  // namespace tovik

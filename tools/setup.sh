@@ -12,6 +12,8 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   util-linux mount
   clang-format
+  # The API reference file generator and the Windows package (installer and zip).
+  python3 nsis zip
 )
 
 missing=()

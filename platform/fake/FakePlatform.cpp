@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -760,6 +761,7 @@ bool FakePlatform::FileExists(const std::string& path) {
 }
 
 bool FakePlatform::DirectoryExists(const std::string& path) {
+  if (DriveUnreadable(path)) return false;
   return IsDirectory(HostPath(path));
 }
 
@@ -779,6 +781,7 @@ bool FakePlatform::CopyFile(const std::string& from, const std::string& to) {
 bool FakePlatform::CreateDirectory(const std::string& path) {
   const std::string full = FullPath(path);
   journal_.push_back("CreateDirectory(" + full + ")");
+  if (DriveUnreadable(full)) return false;
   if (WritesRefused(full)) return false;
   const fs::path host = HostPath(full);
   std::error_code error;
@@ -789,6 +792,7 @@ bool FakePlatform::CreateDirectory(const std::string& path) {
 std::vector<std::string> FakePlatform::ListFiles(const std::string& dir,
                                                  const std::string& pattern) {
   std::vector<std::string> names;
+  if (DriveUnreadable(dir)) return names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(HostPath(dir), error)) {
     const std::string name = entry.path().filename().string();
@@ -800,6 +804,7 @@ std::vector<std::string> FakePlatform::ListFiles(const std::string& dir,
 
 std::vector<std::string> FakePlatform::ListDirectories(const std::string& dir) {
   std::vector<std::string> names;
+  if (DriveUnreadable(dir)) return names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(HostPath(dir), error)) {
     if (IsDirectory(entry.path())) names.push_back(entry.path().filename().string());
@@ -822,9 +827,129 @@ std::vector<std::string> FakePlatform::ListDrives() {
 bool FakePlatform::SetCurrentDirectory(const std::string& path) {
   const std::string full = FullPath(path);
   journal_.push_back("SetCurrentDirectory(" + full + ")");
+  if (DriveUnreadable(full)) return false;
   if (!IsDirectory(HostPath(full))) return false;
   current_directory_ = full;
   return true;
+}
+
+// --- Binary files and drives -------------------------------------------------------------
+
+namespace {
+
+constexpr int kErrorFileNotFound = 2;
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorInvalidHandle = 6;
+constexpr int kErrorNotReady = 21;
+constexpr int kErrorReadFault = 30;
+constexpr int kErrorDiskFull = 112;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+class FakeBinaryFile final : public BinaryFile {
+ public:
+  FakeBinaryFile(std::FILE* file, std::vector<std::size_t>* read_sizes,
+                 std::optional<std::uint64_t> write_limit)
+      : file_(file), read_sizes_(read_sizes), write_limit_(write_limit) {}
+  bool Read(char* data, std::size_t size, std::size_t& read) override {
+    read = 0;
+    if (!file_) return Fail(kErrorInvalidHandle);
+    read_sizes_->push_back(size);
+    read = std::fread(data, 1, size, file_.get());
+    if (read < size && std::ferror(file_.get())) return Fail(kErrorReadFault);
+    return true;
+  }
+  bool Write(const char* data, std::size_t size) override {
+    if (!file_) return Fail(kErrorInvalidHandle);
+    std::size_t allowed = size;
+    if (write_limit_) allowed = static_cast<std::size_t>(std::min<std::uint64_t>(
+                          size, *write_limit_ > written_ ? *write_limit_ - written_ : 0));
+    const std::size_t done = std::fwrite(data, 1, allowed, file_.get());
+    written_ += done;
+    if (done < size) return Fail(kErrorDiskFull);
+    return true;
+  }
+  std::optional<std::uint64_t> Length() override {
+    if (!file_) {
+      Fail(kErrorInvalidHandle);
+      return std::nullopt;
+    }
+    const long here = std::ftell(file_.get());
+    std::fseek(file_.get(), 0, SEEK_END);
+    const long end = std::ftell(file_.get());
+    std::fseek(file_.get(), here, SEEK_SET);
+    return static_cast<std::uint64_t>(end);
+  }
+  bool Close() override {
+    if (!file_) return Fail(kErrorInvalidHandle);
+    return std::fclose(file_.release()) == 0 ? true : Fail(kErrorDiskFull);
+  }
+  int error() const override { return error_; }
+
+ private:
+  bool Fail(int error) {
+    error_ = error;
+    return false;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::vector<std::size_t>* read_sizes_;
+  std::optional<std::uint64_t> write_limit_;
+  std::uint64_t written_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace
+
+void FakePlatform::SetDriveUnreadable(const std::string& drive) {
+  unreadable_drives_.push_back(Lower(drive.substr(0, 2)));
+}
+
+void FakePlatform::FailBinaryWritesAfter(const std::string& path, std::uint64_t bytes) {
+  binary_write_limits_.emplace_back(Lower(FullPath(path)), bytes);
+}
+
+bool FakePlatform::DriveUnreadable(const std::string& path) const {
+  const std::string drive = Lower(FullPath(path).substr(0, 2));
+  return std::find(unreadable_drives_.begin(), unreadable_drives_.end(), drive) !=
+         unreadable_drives_.end();
+}
+
+BinaryOpen FakePlatform::OpenBinaryRead(const std::string& path) {
+  const std::string full = FullPath(path);
+  journal_.push_back("OpenBinaryRead(" + full + ")");
+  if (DriveUnreadable(full)) return {nullptr, kErrorNotReady};
+  const fs::path host = HostPath(full);
+  if (ReadsRefused(full) || IsDirectory(host)) return {nullptr, kErrorAccessDenied};
+  if (!IsFile(host)) {
+    return {nullptr, IsDirectory(host.parent_path()) ? kErrorFileNotFound : kErrorPathNotFound};
+  }
+  std::FILE* file = std::fopen(host.string().c_str(), "rb");
+  if (!file) return {nullptr, kErrorAccessDenied};
+  return {std::make_unique<FakeBinaryFile>(file, &binary_read_sizes_, std::nullopt), 0};
+}
+
+BinaryOpen FakePlatform::OpenBinaryWrite(const std::string& path) {
+  const std::string full = FullPath(path);
+  journal_.push_back("OpenBinaryWrite(" + full + ")");
+  if (DriveUnreadable(full)) return {nullptr, kErrorNotReady};
+  const fs::path host = HostPath(full);
+  if (WritesRefused(full) || IsDirectory(host)) return {nullptr, kErrorAccessDenied};
+  if (!IsDirectory(host.parent_path())) return {nullptr, kErrorPathNotFound};
+  std::FILE* file = std::fopen(host.string().c_str(), "wb");
+  if (!file) return {nullptr, kErrorAccessDenied};
+  std::optional<std::uint64_t> limit;
+  for (const auto& [limited, bytes] : binary_write_limits_) {
+    if (limited == Lower(full)) limit = bytes;
+  }
+  return {std::make_unique<FakeBinaryFile>(file, &binary_read_sizes_, limit), 0};
+}
+
+bool FakePlatform::SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(HostPath(a), HostPath(b), error);
 }
 
 }  // namespace tovik

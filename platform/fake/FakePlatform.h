@@ -231,6 +231,16 @@ class FakePlatform final : public Platform {
   void FailProfileWritesOf(std::string key) { failing_profile_keys_.push_back(std::move(key)); }
   // Number of WriteTextFile calls so far (successful or not).
   int write_text_count() const { return write_text_count_; }
+  // --- Binary files and drives ---
+  // The drive stays listed but cannot be read, as a drive with no disk in it:
+  // DirectoryExists, SetCurrentDirectory, the listings, CreateDirectory and
+  // the binary opens under it fail (error 21, the device is not ready).
+  void SetDriveUnreadable(const std::string& drive);
+  // The sizes asked for by every BinaryFile::Read, in order.
+  const std::vector<std::size_t>& binary_read_sizes() const { return binary_read_sizes_; }
+  // Writes to binary files opened for this path fail (error 112, disk full)
+  // once `bytes` bytes have been written to the file.
+  void FailBinaryWritesAfter(const std::string& path, std::uint64_t bytes);
   // Points inside the file operations where a test can stop the program (to kill it
   // there, say). The hook runs at each point with the operation's full path:
   // kWriteBegins before WriteTextFile opens its file, kWriteReached once the first
@@ -349,7 +359,21 @@ class FakePlatform final : public Platform {
   // Journal: "SetCurrentDirectory(full path)".
   bool SetCurrentDirectory(const std::string& path) override;
 
+  // --- Binary files ---
+  // Error 2 for a missing file, 3 for a missing folder, 5 for a folder or a
+  // path whose reads (writes) are refused. Journal: "OpenBinaryRead(full
+  // path)", "OpenBinaryWrite(full path)".
+  BinaryOpen OpenBinaryRead(const std::string& path) override;
+  BinaryOpen OpenBinaryWrite(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+
  private:
+  // --- Binary files and drives ---
+  bool DriveUnreadable(const std::string& path) const;
+  std::vector<std::string> unreadable_drives_;
+  std::vector<std::size_t> binary_read_sizes_;
+  std::vector<std::pair<std::string, std::uint64_t>> binary_write_limits_;
+
   bool WritesRefused(const std::string& full_path) const;
   bool ReadsRefused(const std::string& full_path) const;
   std::string ProfilePath(const std::string& file) const;

@@ -173,6 +173,7 @@ void Control::RemoveItem(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_.erase(items_.begin() + index);
   RecordItemEdit({ItemEdit::Kind::kRemove, index});
+  if (index < static_cast<int>(selected_.size())) selected_.erase(selected_.begin() + index);
   if (list_index_ == index) {
     list_index_ = -1;
   } else if (list_index_ > index) {
@@ -185,6 +186,7 @@ void Control::Clear() {
   if (!items_.empty()) RecordItemEdit({ItemEdit::Kind::kRefill, 0});
   items_.clear();
   list_index_ = -1;
+  selected_.clear();
   if (kind_ == ControlKind::kTextBox) {
     SetText("");
     return;
@@ -194,6 +196,11 @@ void Control::Clear() {
 
 void Control::SetListIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) return;
+  // Choosing an item of a drive list chooses that drive.
+  if (kind_ == ControlKind::kDriveList && index >= 0) {
+    SetDrive(items_[static_cast<size_t>(index)]);
+    return;
+  }
   if (list_index_ == index) return;
   list_index_ = index;
   if (kind_ == ControlKind::kComboBox) text_ = index >= 0 ? items_[index] : std::string();
@@ -219,6 +226,8 @@ void Control::Click() {
 
 void Control::DoubleClick() {
   if (!enabled_ || !visible_) return;
+  // A double-click in a directory list opens the chosen folder.
+  if (kind_ == ControlKind::kDirList && list_index_ >= 0) SetDirPath(DirItemPath(list_index_));
   if (on_double_click) on_double_click();
 }
 
@@ -333,6 +342,206 @@ bool Control::Showing() const {
     if (!c->visible_) return false;
   }
   return true;
+}
+
+// --- Drive, directory and file lists -------------------------------------------
+
+namespace {
+
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// Case-insensitive order; names that differ only in case keep a fixed order.
+bool LessName(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char x = LowerAscii(a[i]), y = LowerAscii(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::vector<std::string> SortedNames(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end(), LessName);
+  return names;
+}
+
+// "c:\a\b" for "c:\a\b\" or "C:\a\b", "c:\" for "c:" or "c:\"; "" when the
+// path does not start with a drive letter, a colon and a backslash.
+std::string TidyDirPath(std::string path) {
+  if (path.size() == 2) path += '\\';
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return "";
+  const char letter = LowerAscii(path[0]);
+  if (letter < 'a' || letter > 'z') return "";
+  path[0] = letter;
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  return (!dir.empty() && dir.back() == '\\') ? dir + name : dir + "\\" + name;
+}
+
+}  // namespace
+
+void Control::ReplaceItems(const std::vector<std::string>& items) {
+  const size_t old_size = items_.size(), new_size = items.size();
+  size_t prefix = 0;
+  while (prefix < old_size && prefix < new_size && items_[prefix] == items[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < old_size - prefix && suffix < new_size - prefix &&
+         items_[old_size - 1 - suffix] == items[new_size - 1 - suffix]) {
+    ++suffix;
+  }
+  for (size_t i = old_size - suffix; i-- > prefix;) {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    RecordItemEdit({ItemEdit::Kind::kRemove, static_cast<int>(i)});
+    if (list_index_ == static_cast<int>(i)) {
+      list_index_ = -1;
+    } else if (list_index_ > static_cast<int>(i)) {
+      --list_index_;
+    }
+  }
+  for (size_t k = prefix; k < new_size - suffix; ++k) {
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k), items[k]);
+    RecordItemEdit({ItemEdit::Kind::kAdd, static_cast<int>(k)});
+    if (list_index_ >= static_cast<int>(k)) ++list_index_;
+  }
+}
+
+bool Control::SetDrive(const std::string& drive) {
+  ReplaceItems(SortedNames(form_.platform().ListDrives()));
+  int found = -1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (EqualIgnoringCase(items_[i], drive)) found = static_cast<int>(i);
+  }
+  if (found < 0) {
+    // The listing may have changed even so: keep the chosen item on drive_.
+    list_index_ = -1;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == drive_) list_index_ = static_cast<int>(i);
+    }
+    Changed();
+    return false;
+  }
+  const bool changed = items_[static_cast<size_t>(found)] != drive_;
+  drive_ = items_[static_cast<size_t>(found)];
+  list_index_ = found;
+  Changed();
+  if (changed && on_change) on_change();
+  return true;
+}
+
+bool Control::SetDirPath(const std::string& path) {
+  const std::string tidy = TidyDirPath(path);
+  if (tidy.empty() || !form_.platform().DirectoryExists(tidy)) return false;
+  std::vector<std::string> items{tidy.substr(0, 3)};
+  for (size_t start = 3; start < tidy.size();) {
+    const size_t end = std::min(tidy.find('\\', start), tidy.size());
+    if (end > start) items.push_back(tidy.substr(start, end - start));
+    start = end + 1;
+  }
+  const int open_count = static_cast<int>(items.size());
+  for (const std::string& name : SortedNames(form_.platform().ListDirectories(tidy))) {
+    items.push_back(name);
+  }
+  const bool changed = tidy != dir_path_;
+  dir_path_ = tidy;
+  dir_open_count_ = open_count;
+  ReplaceItems(items);
+  list_index_ = open_count - 1;
+  Changed();
+  if (changed && on_change) on_change();
+  return true;
+}
+
+std::string Control::DirItemPath(int index) const {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return "";
+  if (index >= dir_open_count_) return JoinPath(dir_path_, items_[static_cast<size_t>(index)]);
+  std::string path = items_[0];
+  for (int i = 1; i <= index; ++i) path = JoinPath(path, items_[static_cast<size_t>(i)]);
+  return path;
+}
+
+void Control::SetFilePath(const std::string& dir) {
+  if (dir != file_path_) list_index_ = -1;
+  file_path_ = dir;
+  RefreshFiles();
+}
+
+void Control::SetFilePattern(const std::string& pattern) {
+  file_pattern_ = pattern;
+  RefreshFiles();
+}
+
+void Control::RefreshFiles() {
+  std::vector<std::string> names;
+  if (!file_path_.empty()) names = form_.platform().ListFiles(file_path_, file_pattern_);
+  ReplaceItems(SortedNames(std::move(names)));
+  Changed();
+}
+
+// --- List boxes: extended selection, top line, tab stops -----------------------
+
+bool Control::selected(int index) const {
+  return index >= 0 && index < static_cast<int>(selected_.size()) &&
+         selected_[static_cast<size_t>(index)];
+}
+
+std::vector<int> Control::SelectedIndexes() const {
+  std::vector<int> indexes;
+  for (size_t i = 0; i < selected_.size() && i < items_.size(); ++i) {
+    if (selected_[i]) indexes.push_back(static_cast<int>(i));
+  }
+  return indexes;
+}
+
+void Control::SetSelected(int index, bool selected) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  if (this->selected(index) == selected) return;
+  if (static_cast<int>(selected_.size()) <= index) selected_.resize(items_.size(), false);
+  selected_[static_cast<size_t>(index)] = selected;
+  ++selection_version_;
+  Changed();
+}
+
+void Control::ClearSelection() {
+  if (SelectedIndexes().empty()) return;
+  selected_.clear();
+  ++selection_version_;
+  Changed();
+}
+
+void Control::SelectionChangedByView(const std::vector<int>& selected) {
+  selected_.assign(items_.size(), false);
+  for (int index : selected) {
+    if (index >= 0 && index < static_cast<int>(items_.size())) {
+      selected_[static_cast<size_t>(index)] = true;
+    }
+  }
+}
+
+void Control::SetTopIndex(int index) {
+  top_index_ = index;
+  ++top_index_requests_;
+  Changed();
+}
+
+void Control::ShowListIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) return;
+  list_index_ = index;
+  text_ = index >= 0 ? items_[static_cast<size_t>(index)] : std::string();
+  Changed();
 }
 
 // --- Form ------------------------------------------------------------------

@@ -33,6 +33,9 @@ enum class ControlKind {
   kComboBox,  // drop-down list (not editable)
   kListBox,
   kMenu,  // menu item: top-level ones form the menu bar, their children popups
+  kDriveList,  // drop-down of the drives (drive())
+  kDirList,    // a folder, its parent folders and its subfolders (dir_path())
+  kFileList,   // the files of a folder that match a pattern (file_path(), file_pattern())
 };
 
 // Mouse buttons, as in the toolkit's mouse events.
@@ -156,6 +159,61 @@ class Control {
   // would sensibly replay, leave one kRefill.
   std::vector<ItemEdit> TakeItemEdits();
 
+  // --- Drive, directory and file lists -----------------------------------------
+  // Their items are computed here from the platform's listings, so every
+  // platform shows the same lists; a new listing changes the items by what
+  // differs. They are empty until the form sets a drive, folder or path.
+  //
+  // Drive list (kDriveList): the platform's drives ("c:"), drive() chosen.
+  // SetDrive (or choosing an item) re-reads the drives and fires on_change
+  // when the drive changed; false when no such drive is listed.
+  const std::string& drive() const { return drive_; }
+  bool SetDrive(const std::string& drive);
+  // Directory list (kDirList): the drive's root ("c:\"), then each folder of
+  // dir_path() down to itself (chosen), then its subfolders, sorted
+  // case-insensitively. SetDirPath takes a full path ("c:\vb\proj"; a bare
+  // drive "d:" means its root) and fires on_change when the path changed;
+  // false, leaving the list as it was, when the folder cannot be read (a
+  // drive with no disk). A double-click opens the chosen item.
+  const std::string& dir_path() const { return dir_path_; }
+  bool SetDirPath(const std::string& path);
+  // The full path of a directory list's item; "" out of range.
+  std::string DirItemPath(int index) const;
+  // File list (kFileList): the names of the files in file_path() matching
+  // file_pattern(), sorted case-insensitively; list_index(), on_click and
+  // on_double_click as a list box. Each setter re-reads the listing.
+  void SetFilePath(const std::string& dir);
+  const std::string& file_path() const { return file_path_; }
+  void SetFilePattern(const std::string& pattern);  // default "*.*"
+  const std::string& file_pattern() const { return file_pattern_; }
+  void RefreshFiles();
+
+  // --- List boxes: extended selection, top line, tab stops --------------------
+  // A list box with extended multiple selection (Ctrl and Shift with the
+  // mouse) has any set of its items selected; list_index() is not used then.
+  bool multi_select() const { return multi_select_; }
+  void SetMultiSelect(bool multi_select) { multi_select_ = multi_select; }
+  bool selected(int index) const;
+  // The selected items' indexes, ascending.
+  std::vector<int> SelectedIndexes() const;
+  void SetSelected(int index, bool selected);
+  void ClearSelection();
+  // Changes whenever the program changes the selection, so the view applies
+  // it only then (what the view reports itself leaves it as it is).
+  int selection_version() const { return selection_version_; }
+  // Used by the Win32 view when the user changed the selection.
+  void SelectionChangedByView(const std::vector<int>& selected);
+  // Scrolls the list so that the item is its top line.
+  void SetTopIndex(int index);
+  int top_index() const { return top_index_; }
+  // Counts SetTopIndex calls: the view scrolls once for each new one.
+  int top_index_requests() const { return top_index_requests_; }
+  // Tab stops in dialog units for the TABs in the items (empty: the default ones).
+  const std::vector<int>& tab_stops() const { return tab_stops_; }
+  void SetTabStops(std::vector<int> stops) { tab_stops_ = std::move(stops); }
+  // Combo box: shows the entry as the chosen one without firing click.
+  void ShowListIndex(int index);
+
   // --- Events (set by the form) ----------------------------------------------
   std::function<void()> on_click;
   std::function<void()> on_double_click;
@@ -227,6 +285,21 @@ class Control {
   std::vector<std::string> items_;
   int list_index_ = -1;
   std::vector<ItemEdit> item_edits_;
+  // --- Drive, directory and file lists ---
+  // Makes items() equal to `items` by removing and inserting what differs.
+  void ReplaceItems(const std::vector<std::string>& items);
+  std::string drive_;
+  std::string dir_path_;
+  int dir_open_count_ = 0;  // items that are dir_path_ and its parents
+  std::string file_path_;
+  std::string file_pattern_ = "*.*";
+  // --- List boxes: extended selection, top line, tab stops ---
+  bool multi_select_ = false;
+  std::vector<bool> selected_;  // may be shorter than items_: the rest is not selected
+  int selection_version_ = 0;
+  int top_index_ = 0;
+  int top_index_requests_ = 0;
+  std::vector<int> tab_stops_;
 };
 
 enum class BorderStyle { kSizable, kFixedDialog, kFixedSingle, kToolWindow, kTitleOnly };

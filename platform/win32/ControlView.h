@@ -81,6 +81,10 @@ std::unique_ptr<ControlView> MakePanelView(ViewContext& context);
 std::unique_ptr<ControlView> MakeComboBoxView(ViewContext& context);
 std::unique_ptr<ControlView> MakeListBoxView(ViewContext& context);
 std::unique_ptr<ControlView> MakeMenuView(ViewContext& context);
+// --- Drive, directory and file lists ---
+std::unique_ptr<ControlView> MakeDriveListView(ViewContext& context);
+std::unique_ptr<ControlView> MakeDirListView(ViewContext& context);
+std::unique_ptr<ControlView> MakeFileListView(ViewContext& context);
 
 // Registers a window class of the program's own (arrow pointer, 3D face
 // background) once, and returns its name.

@@ -20,6 +20,9 @@ std::unique_ptr<ControlView> MakeControlView(ControlKind kind, ViewContext& cont
     case ControlKind::kComboBox:      return MakeComboBoxView(context);
     case ControlKind::kListBox:       return MakeListBoxView(context);
     case ControlKind::kMenu:          return MakeMenuView(context);
+    case ControlKind::kDriveList:     return MakeDriveListView(context);
+    case ControlKind::kDirList:       return MakeDirListView(context);
+    case ControlKind::kFileList:      return MakeFileListView(context);
       // clang-format on
   }
   return nullptr;

@@ -35,7 +35,7 @@ void FillItems(const Control& control, HWND hwnd, const ListMessages& m) {
   for (const auto& item : control.items()) Insert(hwnd, m, index++, item);
 }
 
-void SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
+bool SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
   const std::vector<ItemEdit> edits = control.TakeItemEdits();
   bool refill = false;
   for (const ItemEdit& edit : edits) refill = refill || edit.kind == ItemEdit::Kind::kRefill;
@@ -55,10 +55,12 @@ void SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
       Insert(hwnd, m, edit.index, known ? items[static_cast<size_t>(final_index)] : std::string());
     }
   }
+  if (m.get_selection == 0) return refill;
   const int shown = static_cast<int>(SendMessageW(hwnd, m.get_selection, 0, 0));
   if (shown != control.list_index()) {
     SendMessageW(hwnd, m.set_selection, static_cast<WPARAM>(control.list_index()), 0);
   }
+  return refill;
 }
 
 }  // namespace tovik

@@ -11,16 +11,17 @@
 namespace tovik {
 
 struct ListMessages {
-  UINT reset;   // LB_RESETCONTENT / CB_RESETCONTENT
-  UINT insert;  // LB_INSERTSTRING / CB_INSERTSTRING
-  UINT remove;  // LB_DELETESTRING / CB_DELETESTRING
-  UINT get_selection;
+  UINT reset;          // LB_RESETCONTENT / CB_RESETCONTENT
+  UINT insert;         // LB_INSERTSTRING / CB_INSERTSTRING
+  UINT remove;         // LB_DELETESTRING / CB_DELETESTRING
+  UINT get_selection;  // 0: the view keeps the selection itself (extended selection)
   UINT set_selection;
 };
 
 // Fills the real control with every item of the model (when it is made).
 void FillItems(const Control& control, HWND hwnd, const ListMessages& m);
 // Applies the edits the model recorded since the last call, then the choice.
-void SyncItems(Control& control, HWND hwnd, const ListMessages& m);
+// True when the items were filled anew (the real control lost its selection).
+bool SyncItems(Control& control, HWND hwnd, const ListMessages& m);
 
 }  // namespace tovik

@@ -24,19 +24,36 @@ PrintJob::PrintJob() {
     failed_ = true;
     return;
   }
-  // 10 points, fixed pitch: about 80 columns on a page with half-inch margins.
   const int dpi_x = GetDeviceCaps(dc_, LOGPIXELSX);
   const int dpi_y = GetDeviceCaps(dc_, LOGPIXELSY);
-  font_ = CreateFontW(-MulDiv(10, dpi_y, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      FIXED_PITCH | FF_MODERN, L"Courier New");
-  if (font_ != nullptr) old_font_ = SelectObject(dc_, font_);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc_, &metrics);
-  line_height_ = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
-  char_width_ = std::max<int>(1, metrics.tmAveCharWidth);
   // Coordinates start at the printable area; keep half an inch from the paper's edge.
   left_ = std::max(0, dpi_x / 2 - GetDeviceCaps(dc_, PHYSICALOFFSETX));
+  const int unprintable_right =
+      std::max(0, GetDeviceCaps(dc_, PHYSICALWIDTH) - GetDeviceCaps(dc_, PHYSICALOFFSETX) -
+                      GetDeviceCaps(dc_, HORZRES));
+  const int text_width =
+      GetDeviceCaps(dc_, HORZRES) - left_ - std::max(0, dpi_x / 2 - unprintable_right);
+  // Fixed pitch, so a column is the same place on every line: 10 points, or
+  // smaller where that would not give kMinColumns across the page (the time
+  // statement needs 64 columns, and a duration at column 55).
+  int height = MulDiv(10, dpi_y, 72);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             FIXED_PITCH | FF_MODERN, L"Courier New");
+    if (font == nullptr) break;
+    HGDIOBJ previous = SelectObject(dc_, font);
+    if (font_ != nullptr) {
+      DeleteObject(font_);
+    } else {
+      old_font_ = previous;
+    }
+    font_ = font;
+    MeasureFont();
+    if (text_width / char_width_ >= kMinColumns) break;
+    height = std::max(1, MulDiv(height, text_width, kMinColumns * char_width_ + char_width_));
+  }
+  if (font_ == nullptr) MeasureFont();  // the printer's own font then
   top_ = std::max(0, dpi_y / 2 - GetDeviceCaps(dc_, PHYSICALOFFSETY));
   const int unprintable_bottom =
       std::max(0, GetDeviceCaps(dc_, PHYSICALHEIGHT) - GetDeviceCaps(dc_, PHYSICALOFFSETY) -
@@ -54,6 +71,13 @@ PrintJob::PrintJob() {
   document_open_ = true;
   x_ = left_;
   y_ = top_;
+}
+
+void PrintJob::MeasureFont() {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc_, &metrics);
+  line_height_ = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+  char_width_ = std::max<int>(1, metrics.tmAveCharWidth);
 }
 
 PrintJob::~PrintJob() {

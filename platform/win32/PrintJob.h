@@ -11,6 +11,9 @@ namespace tovik {
 
 class PrintJob {
  public:
+  // Columns of the printer font that always fit between the margins.
+  static constexpr int kMinColumns = 80;
+
   // Opens the default printer and starts the document; failed() tells
   // whether that worked (there may be no default printer).
   PrintJob();
@@ -33,6 +36,7 @@ class PrintJob {
   bool failed() const { return failed_; }
 
  private:
+  void MeasureFont();
   void PrintLinePart(const std::wstring& part);
   void NewLine();
   void EnsureRoom();

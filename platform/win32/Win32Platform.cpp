@@ -850,4 +850,92 @@ bool Win32Platform::SetCurrentDirectory(const std::string& path) {
   return SetCurrentDirectoryW(Widen(path).c_str()) != 0;
 }
 
+// --- Binary files --------------------------------------------------------------------------
+
+namespace {
+
+class Win32BinaryFile final : public BinaryFile {
+ public:
+  explicit Win32BinaryFile(UniqueHandle file) : file_(std::move(file)) {}
+  bool Read(char* data, std::size_t size, std::size_t& read) override {
+    read = 0;
+    if (!file_) return Fail(ERROR_INVALID_HANDLE);
+    while (read < size) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - read, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(file_.get(), data + read, chunk, &got, nullptr)) return Fail(GetLastError());
+      if (got == 0) break;  // the end of the file
+      read += got;
+    }
+    return true;
+  }
+  bool Write(const char* data, std::size_t size) override {
+    if (!file_) return Fail(ERROR_INVALID_HANDLE);
+    std::size_t done = 0;
+    while (done < size) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), data + done, chunk, &written, nullptr)) {
+        return Fail(GetLastError());
+      }
+      if (written == 0) return Fail(ERROR_WRITE_FAULT);
+      done += written;
+    }
+    return true;
+  }
+  std::optional<std::uint64_t> Length() override {
+    LARGE_INTEGER size{};
+    if (!file_ || !GetFileSizeEx(file_.get(), &size)) {
+      Fail(file_ ? GetLastError() : ERROR_INVALID_HANDLE);
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+  }
+  bool Close() override {
+    if (!file_) return Fail(ERROR_INVALID_HANDLE);
+    return CloseHandle(file_.release()) ? true : Fail(GetLastError());
+  }
+  int error() const override { return error_; }
+
+ private:
+  bool Fail(DWORD error) {
+    error_ = static_cast<int>(error);
+    return false;
+  }
+  UniqueHandle file_;
+  int error_ = 0;
+};
+
+BinaryOpen OpenBinary(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+  UniqueHandle file = AdoptHandle(CreateFileW(Widen(path).c_str(), access, share, nullptr,
+                                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {nullptr, static_cast<int>(GetLastError())};
+  return {std::make_unique<Win32BinaryFile>(std::move(file)), 0};
+}
+
+}  // namespace
+
+BinaryOpen Win32Platform::OpenBinaryRead(const std::string& path) {
+  return OpenBinary(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+}
+
+BinaryOpen Win32Platform::OpenBinaryWrite(const std::string& path) {
+  return OpenBinary(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+}
+
+bool Win32Platform::SameFile(const std::string& a, const std::string& b) {
+  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    UniqueHandle file = AdoptHandle(
+        CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file && GetFileInformationByHandle(file.get(), &info);
+  };
+  BY_HANDLE_FILE_INFORMATION first{}, second{};
+  if (!identify(a, first) || !identify(b, second)) return false;
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
 }  // namespace tovik

@@ -130,6 +130,12 @@ class Win32Platform final : public Platform {
   std::string CurrentDirectory() override;
   bool SetCurrentDirectory(const std::string& path) override;
 
+  // --- Binary files ---
+  BinaryOpen OpenBinaryRead(const std::string& path) override;
+  BinaryOpen OpenBinaryWrite(const std::string& path) override;
+  // Compares the volume and the file index of both files.
+  bool SameFile(const std::string& a, const std::string& b) override;
+
  private:
   using RegClipViewerProc = LONG_PTR(WINAPI*)(HWND window, int mode);
 

@@ -336,5 +336,205 @@ TEST_F(FormTest, ShowingAVisibleWindowAgainIsToldToTheView) {
   EXPECT_FALSE(form_.shows_without_activation());
 }
 
+
+// --- Drive, directory and file lists -------------------------------------------
+
+class ListingForm final : public Form {
+ public:
+  explicit ListingForm(Platform& platform) : Form(platform, "Listing") {
+    drives = &Add("Drives", ControlKind::kDriveList, {0, 0, 1500, 300});
+    dirs = &Add("Dirs", ControlKind::kDirList, {0, 400, 1500, 1500});
+    files = &Add("Files", ControlKind::kFileList, {1600, 0, 1500, 1900});
+    drives->on_change = [this] { events.push_back("drive " + drives->drive()); };
+    dirs->on_change = [this] { events.push_back("dir " + dirs->dir_path()); };
+    files->on_click = [this] { events.push_back("file " + files->items()[files->list_index()]); };
+    files->on_double_click = [this] { events.push_back("open"); };
+  }
+  Control* drives;
+  Control* dirs;
+  Control* files;
+  std::vector<std::string> events;
+};
+
+class ListingTest : public ::testing::Test {
+ protected:
+  using Kind = ItemEdit::Kind;
+  static std::vector<std::pair<Kind, int>> Edits(Control& c) {
+    std::vector<std::pair<Kind, int>> out;
+    for (const ItemEdit& e : c.TakeItemEdits()) out.emplace_back(e.kind, e.index);
+    return out;
+  }
+  void SetUp() override {
+    fake_.PutFile("c:\\vb\\proj\\Timer.MAK", "");
+    fake_.PutFile("c:\\vb\\proj\\alpha.mak", "");
+    fake_.PutFile("c:\\vb\\proj\\Zed.mak", "");
+    fake_.PutFile("c:\\vb\\proj\\form1.frm", "");
+    fake_.MakeDirectory("c:\\vb\\proj\\Old");
+    fake_.MakeDirectory("c:\\vb\\proj\\bin");
+    fake_.MakeDirectory("c:\\vb\\samples");
+  }
+  FakePlatform fake_;
+  ListingForm form_{fake_};
+};
+
+TEST_F(ListingTest, FileListShowsTheMatchingFilesSortedAndChangesByWhatDiffers) {
+  Control& files = *form_.files;
+  EXPECT_EQ(files.file_pattern(), "*.*");
+  EXPECT_TRUE(files.items().empty());  // no folder yet
+  files.SetFilePattern("*.mak");
+  files.SetFilePath("c:\\vb\\proj");
+  EXPECT_EQ(files.file_path(), "c:\\vb\\proj");
+  EXPECT_EQ(files.items(), (std::vector<std::string>{"alpha.mak", "Timer.MAK", "Zed.mak"}));
+  files.TakeItemEdits();
+
+  files.Choose(1);
+  files.DoubleClick();
+  EXPECT_EQ(form_.events, (std::vector<std::string>{"file Timer.MAK", "open"}));
+
+  // A new file in the middle is one insertion; the choice stays on its file.
+  fake_.PutFile("c:\\vb\\proj\\beta.mak", "");
+  files.RefreshFiles();
+  EXPECT_EQ(Edits(files), (std::vector<std::pair<Kind, int>>{{Kind::kAdd, 1}}));
+  EXPECT_EQ(files.items()[files.list_index()], "Timer.MAK");
+  // A file removed is one removal; removing the chosen one clears the choice.
+  ASSERT_TRUE(fake_.DeleteFile("c:\\vb\\proj\\Timer.MAK"));
+  files.RefreshFiles();
+  EXPECT_EQ(Edits(files), (std::vector<std::pair<Kind, int>>{{Kind::kRemove, 2}}));
+  EXPECT_EQ(files.list_index(), -1);
+
+  files.SetFilePattern("*.frm");
+  EXPECT_EQ(files.items(), (std::vector<std::string>{"form1.frm"}));
+  // Another folder starts with nothing chosen, even where names repeat.
+  files.Choose(0);
+  fake_.PutFile("c:\\vb\\samples\\form1.frm", "");
+  files.SetFilePath("c:\\vb\\samples");
+  EXPECT_EQ(files.items(), (std::vector<std::string>{"form1.frm"}));
+  EXPECT_EQ(files.list_index(), -1);
+  files.SetFilePath("c:\\no\\such");
+  EXPECT_TRUE(files.items().empty());
+}
+
+TEST_F(ListingTest, DirListShowsTheFoldersAboveAndBelowAndOpensWhatIsDoubleClicked) {
+  Control& dirs = *form_.dirs;
+  ASSERT_TRUE(dirs.SetDirPath("C:\\VB\\proj\\"));
+  EXPECT_EQ(dirs.dir_path(), "c:\\VB\\proj");
+  EXPECT_EQ(dirs.items(), (std::vector<std::string>{"c:\\", "VB", "proj", "bin", "Old"}));
+  EXPECT_EQ(dirs.list_index(), 2);  // the folder itself
+  EXPECT_EQ(dirs.DirItemPath(0), "c:\\");
+  EXPECT_EQ(dirs.DirItemPath(1), "c:\\VB");
+  EXPECT_EQ(dirs.DirItemPath(4), "c:\\VB\\proj\\Old");
+  EXPECT_EQ(dirs.DirItemPath(5), "");
+  dirs.TakeItemEdits();
+
+  // Opening a subfolder changes only the items that differ (here: "bin" goes).
+  dirs.Choose(4);
+  dirs.DoubleClick();
+  EXPECT_EQ(dirs.dir_path(), "c:\\VB\\proj\\Old");
+  EXPECT_EQ(dirs.items(), (std::vector<std::string>{"c:\\", "VB", "proj", "Old"}));
+  EXPECT_EQ(Edits(dirs), (std::vector<std::pair<Kind, int>>{{Kind::kRemove, 3}}));
+  EXPECT_EQ(dirs.list_index(), 3);
+  // Opening a parent goes up; the root is listed as the drive's root.
+  dirs.Choose(1);
+  dirs.DoubleClick();
+  EXPECT_EQ(dirs.items(), (std::vector<std::string>{"c:\\", "VB", "proj", "samples"}));
+  dirs.Choose(0);
+  dirs.DoubleClick();
+  EXPECT_EQ(dirs.dir_path(), "c:\\");
+  EXPECT_EQ(dirs.DirItemPath(1), "c:\\users");
+  EXPECT_EQ(form_.events, (std::vector<std::string>{"dir c:\\VB\\proj", "dir c:\\VB\\proj\\Old",
+                                                    "dir c:\\VB", "dir c:\\"}));
+
+  // A folder that cannot be read, or no full path, leaves the list as it was.
+  for (const char* bad : {"c:\\no\\such", "q:", "vb\\proj", "\\vb", ""}) {
+    EXPECT_FALSE(dirs.SetDirPath(bad)) << bad;
+    EXPECT_EQ(dirs.dir_path(), "c:\\") << bad;
+  }
+  // The same path again changes nothing and fires nothing.
+  form_.events.clear();
+  EXPECT_TRUE(dirs.SetDirPath("c:"));
+  EXPECT_TRUE(form_.events.empty());
+}
+
+TEST_F(ListingTest, DriveListChoosesAmongThePlatformsDrives) {
+  Control& drives = *form_.drives;
+  fake_.AddDrive("a:");
+  ASSERT_TRUE(drives.SetDrive("C:"));
+  EXPECT_EQ(drives.items(), (std::vector<std::string>{"a:", "c:"}));
+  EXPECT_EQ(drives.drive(), "c:");
+  EXPECT_EQ(drives.list_index(), 1);
+  drives.Choose(0);
+  EXPECT_EQ(drives.drive(), "a:");
+  drives.Choose(0);  // the same drive again: no change
+  EXPECT_FALSE(drives.SetDrive("x:"));
+  EXPECT_EQ(drives.drive(), "a:");
+  EXPECT_EQ(drives.list_index(), 0);
+  EXPECT_EQ(form_.events, (std::vector<std::string>{"drive c:", "drive a:"}));
+}
+
+// --- List boxes: extended selection, top line, tab stops ---
+
+TEST_F(FormTest, ExtendedSelectionFollowsItsItems) {
+  Control& list = *form_.list;
+  list.SetMultiSelect(true);
+  for (const char* item : {"a", "b", "c", "d"}) list.AddItem(item);
+  const int version = list.selection_version();
+  list.SetSelected(3, true);
+  list.SetSelected(1, true);
+  list.SetSelected(9, true);  // no such item
+  EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{1, 3}));
+  EXPECT_GT(list.selection_version(), version);
+  // Removing an item moves the selection of those after it; new items come unselected.
+  list.RemoveItem(0);
+  list.AddItem("e");
+  EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(list.selected(2));
+  EXPECT_FALSE(list.selected(3));
+  // What the user selected is taken without asking the view to apply it again.
+  const int before_user = list.selection_version();
+  list.SelectionChangedByView({1, 3});
+  EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(list.selection_version(), before_user);
+  list.ClearSelection();
+  EXPECT_TRUE(list.SelectedIndexes().empty());
+  EXPECT_GT(list.selection_version(), before_user);
+  list.SetSelected(0, true);
+  list.Clear();
+  list.AddItem("f");
+  EXPECT_TRUE(list.SelectedIndexes().empty());
+}
+
+TEST_F(FormTest, EachTopLineRequestIsCountedEvenWhenRepeated) {
+  Control& list = *form_.list;
+  list.SetTopIndex(5);
+  list.SetTopIndex(5);  // the user may have scrolled away meanwhile
+  EXPECT_EQ(list.top_index(), 5);
+  EXPECT_EQ(list.top_index_requests(), 2);
+}
+
+class ComboForm final : public Form {
+ public:
+  explicit ComboForm(Platform& platform) : Form(platform, "ComboForm") {
+    combo = &Add("Combo", ControlKind::kComboBox, {0, 0, 900, 300});
+  }
+  Control* combo;
+};
+
+TEST_F(FormTest, AComboShowsAnEntryWithoutAClick) {
+  ComboForm form(fake_);
+  Control& combo = *form.combo;
+  int clicks = 0;
+  combo.on_click = [&] { ++clicks; };
+  combo.AddItem("one");
+  combo.AddItem("two");
+  combo.ShowListIndex(1);
+  EXPECT_EQ(combo.text(), "two");
+  EXPECT_EQ(combo.list_index(), 1);
+  EXPECT_EQ(clicks, 0);
+  combo.Choose(0);
+  EXPECT_EQ(clicks, 1);
+  combo.ShowListIndex(-1);
+  EXPECT_EQ(combo.text(), "");
+}
+
 }  // namespace
 }  // namespace tovik

@@ -1,0 +1,95 @@
+#include "codelib/Codelist.h"
+
+#include "codelib/Codelib.h"
+
+namespace tovik {
+
+namespace {
+
+constexpr const char* kTitle = "Tovik";
+constexpr int kGrey = 0xC0C0C0;
+
+}  // namespace
+
+Codelist::Codelist(Platform& platform, Form& wait_window, const CodeLibraryState& state,
+                   Codelib& codelib)
+    : Form(platform, "Codelist"), wait_window_(wait_window), state_(state), codelib_(codelib) {
+  SetTitle(kTitle);
+  SetPlace({0, 0, 6000, 5280});
+
+  Control& copy_menu = Add("CopyMenu", ControlKind::kMenu, {});
+  copy_menu.SetText("&Copy");
+  copy_menu.on_click = [this] {
+    if (list_->list_index() >= 0) CopyPiece();
+  };
+  Control& exit_menu = Add("ExitMenu", ControlKind::kMenu, {});
+  exit_menu.SetText("E&xit");
+  exit_menu.on_click = [this] { Hide(); };
+
+  list_ = &Add("List1", ControlKind::kListBox, {120, 120, 5760, 1800});
+  list_->SetFont({"MS Sans Serif", 8, false, false});
+  list_->SetTabIndex(0);
+  list_->on_click = [this] { ShowPiece(); };
+  list_->on_double_click = [this] { CopyPiece(); };
+
+  preview_ = &Add("Text1", ControlKind::kTextBox, {120, 2040, 5760, 3120});
+  preview_->SetMultiline(true);
+  preview_->SetScrollBars(ScrollBars::kBoth);
+  preview_->SetBackColour(kGrey);
+  // The pane only shows: the focus goes back to the list.
+  preview_->on_got_focus = [this] { list_->SetFocus(); };
+}
+
+void Codelist::Fill() {
+  Load();
+  list_->Clear();
+  for (const CodeEntry& entry : state_.entries) list_->AddItem(entry.description);
+}
+
+std::optional<std::string> Codelist::SelectedPiece() {
+  const int index = list_->list_index();
+  if (index < 0) return std::string();
+  const std::string& description = list_->items()[static_cast<size_t>(index)];
+  for (const CodeEntry& entry : state_.entries) {
+    if (entry.description != description) continue;
+    const std::string path = state_.directory + entry.file;
+    const std::optional<std::string> text = platform().ReadTextFile(path);
+    if (!text) {
+      platform().MessageBox("The code file \"" + path + "\" could not be read.",
+                            mb::kOk | mb::kIconExclamation, kTitle);
+      return std::nullopt;
+    }
+    return CodePieceText(*text);
+  }
+  return std::string();
+}
+
+void Codelist::ShowPiece() {
+  const std::optional<std::string> piece = SelectedPiece();
+  if (!piece) return;
+  preview_->SetText(*piece);
+  codelib_.Load();
+  codelib_.code_area().SetText(*piece);
+}
+
+void Codelist::CopyPiece() {
+  wait_window_.SetTitle("Copying Code Segment to Clipboard...");
+  wait_window_.Show();
+  const std::optional<std::string> piece = SelectedPiece();
+  if (!piece) {
+    wait_window_.Hide();
+    return;
+  }
+  platform().Pause(kCodeWaitPauseMs);
+  const bool copied = platform().SetClipboardText(*piece);
+  wait_window_.Hide();
+  if (!copied) {
+    platform().MessageBox("The code could not be put on the clipboard.",
+                          mb::kOk | mb::kIconExclamation, kTitle);
+    return;
+  }
+  codelib_.Hide();
+  Hide();
+}
+
+}  // namespace tovik

@@ -1,0 +1,110 @@
+; Tovik's per-user installer. Built on Linux by tools/package.sh:
+;   makensis -DSTAGE=<folder with the files> -DOUTFILE=<installer> packaging/tovik.nsi
+;
+; The program goes to C:\Tovik, the folder its "Tovik Directory" setting names by default, so the
+; API reference files are found without any setting. A standard user may create a folder in the
+; root of C: (and owns what it creates there), so no administrator rights are asked for. Another
+; folder can be chosen (or given with /D=); the installer then records it as "Tovik Directory" in
+; the user's settings. The uninstaller removes exactly the files it installed: the time log,
+; "Codelog.Lst" and its data files, "Revision.Hst" and the settings stay.
+
+!ifndef STAGE
+  !error "STAGE (the folder holding the files to install) is not defined"
+!endif
+!ifndef OUTFILE
+  !define OUTFILE "tovik-setup.exe"
+!endif
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestDPIAware true
+
+Name "Tovik"
+OutFile "${OUTFILE}"
+InstallDir "C:\Tovik"
+ShowInstDetails show
+ShowUninstDetails show
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tovik"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+; The installed files, each given to the macro DO: one list for installing and removing.
+!macro TovikFiles DO
+  !insertmacro ${DO} "tovik.exe"
+  !insertmacro ${DO} "BELVANE.DLL"
+  !insertmacro ${DO} "TOVIKKEY.DLL"
+  !insertmacro ${DO} "Const.dat"
+  !insertmacro ${DO} "decs.Dat"
+  !insertmacro ${DO} "ApiDecs.Txt"
+  !insertmacro ${DO} "ReadMe.txt"
+!macroend
+!macro InstallOne NAME
+  File "${STAGE}\${NAME}"
+!macroend
+!macro RemoveOne NAME
+  Delete "$INSTDIR\${NAME}"
+!macroend
+
+Section "Tovik"
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  !insertmacro TovikFiles InstallOne
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  ; The shortcut starts the program in its own folder: "ApiDecs.Txt" is read from the current
+  ; directory. (The working directory of a shortcut is the output path when it is made.)
+  CreateDirectory "$SMPROGRAMS\Tovik"
+  SetOutPath "$INSTDIR"
+  CreateShortcut "$SMPROGRAMS\Tovik\Tovik.lnk" "$INSTDIR\tovik.exe"
+  CreateShortcut "$SMPROGRAMS\Tovik\Uninstall Tovik.lnk" "$INSTDIR\Uninstall.exe"
+
+  ; Another folder than the default: the program must be told where its files are, and, unless
+  ; the user chose a log file already, that its time log goes there too.
+  ReadINIStr $0 "$APPDATA\Tovik\Tovik.INI" "Settings" "Log File"
+  StrCmp "$INSTDIR" "C:\Tovik" default_folder
+    WriteINIStr "$APPDATA\Tovik\Tovik.INI" "Settings" "Tovik Directory" "$INSTDIR"
+    StrCmp $0 "" 0 default_folder
+      WriteINIStr "$APPDATA\Tovik\Tovik.INI" "Settings" "Log File" "$INSTDIR\tovik.log"
+  default_folder:
+  ; An empty time log where none is yet, so that "Time Reports" opens on the first run (it
+  ; refuses a missing log). The uninstaller removes it only while it is still empty.
+  StrCmp $0 "" 0 log_done
+    IfFileExists "$INSTDIR\tovik.log" log_done
+      FileOpen $1 "$INSTDIR\tovik.log" w
+      FileClose $1
+  log_done:
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Tovik"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  !insertmacro TovikFiles RemoveOne
+  Delete "$INSTDIR\Uninstall.exe"
+  ; The empty time log the installer made goes; one with entries is the user's and stays.
+  ClearErrors
+  FileOpen $0 "$INSTDIR\tovik.log" r
+  IfErrors log_kept
+    FileSeek $0 0 END $1
+    FileClose $0
+    StrCmp $1 "0" 0 log_kept
+      Delete "$INSTDIR\tovik.log"
+  log_kept:
+  ; Removed only when empty: the user's files in it stay, and so does the folder then.
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\Tovik\Tovik.lnk"
+  Delete "$SMPROGRAMS\Tovik\Uninstall Tovik.lnk"
+  RMDir "$SMPROGRAMS\Tovik"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
