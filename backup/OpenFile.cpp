@@ -330,8 +330,13 @@ void OpenFile::Archive() {
   // Each run is waited for by its own process, the windows kept painted.
   auto run_archiver = [&](const std::string& command_line, ShowState state) {
     const ProcessId process = platform().StartProcess(command_line, state);
-    if (process == 0 || !platform().WaitForProcess(process)) {
+    if (process == 0) {
       failed.push_back("LHA could not be started: " + command_line);
+      return;
+    }
+    const std::optional<std::uint32_t> exit_code = platform().WaitForProcess(process);
+    if (exit_code && *exit_code != 0) {
+      failed.push_back("LHA ended with error " + std::to_string(*exit_code) + ": " + command_line);
     }
   };
   for (const ProjectFileEntry& entry :

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ide/VariableList.h"
 #include "platform/Platform.h"

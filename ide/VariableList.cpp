@@ -7,7 +7,7 @@ namespace tovik {
 
 namespace {
 
-constexpr std::size_t kMaxRestChars = 120;
+constexpr std::size_t kMaxNameChars = 120;
 constexpr std::size_t kMaxTypeChars = 80;
 
 bool IsBlank(char c) {
@@ -53,13 +53,17 @@ std::optional<std::string> GlobalVariableEntry(std::string_view line) {
   if (!start.starts_with(kGlobal)) return std::nullopt;
   const std::string_view after = start.substr(kGlobal.size());
   if (after.empty() || !IsBlank(after.front())) return std::nullopt;
-  const std::string_view rest = FirstChars(SkipBlanks(after), kMaxRestChars);
+  const std::string_view rest = SkipBlanks(after);
 
+  // The word is looked for in the whole rest, so a cut cannot hide it or
+  // make one out of the start of a longer word.
   const std::size_t as = FindWord(rest, "As");
   if (rest.empty() || as == 0) return std::nullopt;
-  if (as == std::string_view::npos) return std::string(TrimTrailingBlanks(rest)) + "~";
-  const std::string_view name = TrimTrailingBlanks(rest.substr(0, as));
-  const std::string_view type = FirstChars(rest.substr(as + 2), kMaxTypeChars);
+  const std::string_view before = as == std::string_view::npos ? rest : rest.substr(0, as);
+  const std::string_view name = TrimTrailingBlanks(FirstChars(before, kMaxNameChars));
+  const std::string_view type = as == std::string_view::npos
+                                    ? std::string_view()
+                                    : FirstChars(rest.substr(as + 2), kMaxTypeChars);
   return std::string(name) + "~" + std::string(type);
 }
 
@@ -70,6 +74,12 @@ VariableList::VariableList(Platform& platform)
   SetIcon(TOVIK_ICON_PROGRAM);
   SetPlace({0, 0, 6420, 6210});
   list_.SetTabIndex(0);
+  // The window has no button to be its Cancel: Esc in the list hides it.
+  list_.on_key_press = [this](int& key_ascii) {
+    if (key_ascii != key::kEscape) return;
+    key_ascii = 0;
+    Hide();
+  };
 }
 
 }  // namespace tovik

@@ -17,17 +17,19 @@ namespace tovik {
 //   characters, declares none;
 // - otherwise the line's first word must be "Global" (letter case counts, so
 //   "GlobalAlloc" and "global" are other words); the rest of the line after it
-//   and its blanks, at most 120 characters, is cut at the first word "As"
-//   (letter case counts, a whole word, so "MyAsset" and "Assets" hold none):
-//   the name is the text before it, the type the text after it, blank
-//   included, at most 80 characters: "Global Foo As Integer" gives
-//   "Foo~ Integer". Without "As" the whole rest is the name and the type is
-//   empty ("Foo~"); an empty rest, or one that begins with "As", names nothing.
+//   and its blanks is cut at its first word "As" (letter case counts, a whole
+//   word, so "MyAsset" and "Assets" hold none): the name is the text before
+//   it, at most 120 characters, trailing blanks dropped; the type the text
+//   after it, blank included, at most 80 characters: "Global Foo As Integer"
+//   gives "Foo~ Integer". Without "As" the rest is the name (at most 120
+//   characters) and the type is empty ("Foo~"); an empty rest, or one that
+//   begins with "As", names nothing.
 // Lengths count characters, not bytes.
 std::optional<std::string> GlobalVariableEntry(std::string_view line);
 
 class VariableList final : public Form {
  public:
+  // Esc in the list hides the window.
   explicit VariableList(Platform& platform);
 
   // Adds a line at the end of the list.

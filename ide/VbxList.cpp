@@ -35,6 +35,12 @@ VbxList::VbxList(Platform& platform)
   file_list_.SetFilePattern("*.vbx");
   file_list_.SetTabIndex(0);
   file_list_.on_double_click = [this] { AddSelected(); };
+  // Enter in the list adds the chosen file, as "&Add" does.
+  file_list_.on_key_press = [this](int& key_ascii) {
+    if (key_ascii != key::kReturn) return;
+    key_ascii = 0;
+    AddSelected();
+  };
 }
 
 void VbxList::OnLoad() {

@@ -23,12 +23,12 @@ class VbxList final : public Form {
   // otherwise "Visual Basic is not running" and no window.
   void ShowOverIde();
 
-  // "&Add" and a double-click on a file: types "%FD", the listed directory,
-  // a backslash, the chosen file's name in capitals and Enter into the IDE
-  // (path and name escaped, so they arrive as listed), then hides the
-  // window. With no file chosen only the directory and the backslash are
-  // typed. When the IDE has gone meanwhile, "Visual Basic is not running"
-  // and nothing is typed; the window is hidden all the same.
+  // "&Add", a double-click on a file and Enter in the list: types "%FD", the
+  // listed directory, a backslash, the chosen file's name in capitals and
+  // Enter into the IDE (path and name escaped, so they arrive as listed),
+  // then hides the window. With no file chosen only the directory and the
+  // backslash are typed. When the IDE has gone meanwhile, "Visual Basic is
+  // not running" and nothing is typed; the window is hidden all the same.
   void AddSelected();
 
   Control& file_list() const { return file_list_; }

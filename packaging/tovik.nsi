@@ -91,7 +91,18 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   !insertmacro TovikFiles RemoveOne
-  Delete "$INSTDIR\Uninstall.exe"
+  ; The uninstaller runs from a copy of itself; the original may still be ending, and its file
+  ; can be deleted only once it has: tried again for up to ten seconds.
+  StrCpy $2 0
+  delete_uninstaller:
+    ClearErrors
+    Delete "$INSTDIR\Uninstall.exe"
+    IfErrors 0 uninstaller_deleted
+    IntOp $2 $2 + 1
+    IntCmp $2 100 uninstaller_deleted
+    Sleep 100
+    Goto delete_uninstaller
+  uninstaller_deleted:
   ; The empty time log the installer made goes; one with entries is the user's and stays.
   ClearErrors
   FileOpen $0 "$INSTDIR\tovik.log" r

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/Text.h"
+
 namespace tovik {
 
 std::string SaveTemporaryPath(const std::string& path) {
@@ -93,6 +95,46 @@ std::optional<ProgramLaunch> ResolveProgram(
   ProgramLaunch launch{program, "\"" + program + "\""};
   if (!arguments.empty()) launch.command_line += " " + arguments;
   return launch;
+}
+
+namespace {
+
+// The text's code points, ASCII letters in lower case; invalid bytes count
+// one each.
+std::vector<int> FoldedCodePoints(const std::string& text) {
+  std::vector<int> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char next = Utf8CharAt(text, i);
+    int code = next.code_point;
+    if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+    points.push_back(code);
+    i += next.length;
+  }
+  return points;
+}
+
+}  // namespace
+
+bool WildcardMatch(const std::string& name, const std::string& pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  const std::vector<int> n = FoldedCodePoints(name), p = FoldedCodePoints(pattern);
+  std::size_t ni = 0, pi = 0, star = std::string::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+      ++ni;
+      ++pi;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
 }
 
 }  // namespace tovik

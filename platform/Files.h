@@ -19,6 +19,11 @@ bool SaveFileWhole(Platform& platform, const std::string& path, const std::strin
 // The name of the temporary file that SaveFileWhole writes for `path`.
 std::string SaveTemporaryPath(const std::string& path);
 
+// Whether a file name matches a pattern as Windows matches long names: "*"
+// any run of characters, "?" one, letters (ASCII) in either case; "*.*" and
+// "*" match every name. Never a match through a name's 8.3 short form.
+bool WildcardMatch(const std::string& name, const std::string& pattern);
+
 // A program to start: the file to run, and the command line it is given
 // (the file's path in quotes, then the arguments as they were written).
 struct ProgramLaunch {

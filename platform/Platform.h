@@ -210,9 +210,13 @@ class Platform {
   // id; 0 when it could not be started.
   virtual ProcessId StartProcess(const std::string& command_line, ShowState state) = 0;
   // Waits until the process has ended, letting window messages run meanwhile
-  // so the program's windows stay painted and responsive. False when the id
-  // names no process started by StartProcess.
-  virtual bool WaitForProcess(ProcessId process) = 0;
+  // so the program's windows stay painted and responsive, and returns its
+  // exit code. Each start is waited on (or released) once: nullopt for an id
+  // that names no such process, and when the program is quitting before the
+  // process has ended.
+  virtual std::optional<std::uint32_t> WaitForProcess(ProcessId process) = 0;
+  // Lets go of a started process that will not be waited on; it runs on.
+  virtual void ReleaseProcess(ProcessId process) = 0;
   // The foreground window (the one that receives the keyboard), 0 for none.
   virtual WindowHandle ForegroundWindow() = 0;
   // The process that owns a top-level window; 0 when there is no such window.

@@ -61,6 +61,8 @@ NotepadOutcome NotepadStatement(Platform& platform, const std::vector<std::strin
   const ProcessId notepad =
       platform.StartProcess(platform.SystemDirectory() + "\\notepad.exe", ShowState::kNormal);
   if (notepad == 0) return NotepadOutcome::kNotStarted;
+  // Notepad stays open for the user; nothing waits for it to end.
+  platform.ReleaseProcess(notepad);
   WindowHandle window = 0;
   for (int waited = 0;; waited += kNotepadPollMilliseconds) {
     const WindowHandle front = platform.ForegroundWindow();

@@ -14,6 +14,8 @@ packages=(
   clang-format
   # The API reference file generator and the Windows package (installer and zip).
   python3 nsis zip
+  # The fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes.
+  clang libclang-rt-14-dev
 )
 
 missing=()

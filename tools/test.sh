@@ -34,6 +34,10 @@ host_log="$build_dir/host/test-summary.txt"
 ctest --test-dir "$build_dir/host" --output-on-failure -j"$jobs" --timeout 300 \
   </dev/null 2>&1 | tee "$host_log" || failures+=("host tests")
 
+# --- Fuzzing: every reader of outside input for a bounded time (about a minute) ---
+step "fuzz targets (clang, sanitizers on)"
+bash "$root/tools/fuzz.sh" </dev/null || failures+=("fuzz")
+
 step "windows build"
 bash "$root/tools/build.sh" windows || failures+=("windows build")
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace tovik {
@@ -45,28 +46,6 @@ std::string FirstChars(const std::string& text, std::size_t chars) {
 }
 
 // Windows file-name wildcards: "*" any run, "?" one character, no case.
-bool WildcardMatch(const std::string& name, const std::string& pattern) {
-  if (pattern == "*.*" || pattern == "*") return true;
-  const std::string n = Lower(name), p = Lower(pattern);
-  std::size_t ni = 0, pi = 0, star = std::string::npos, mark = 0;
-  while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
-      ++ni;
-      ++pi;
-    } else if (pi < p.size() && p[pi] == '*') {
-      star = pi++;
-      mark = ni;
-    } else if (star != std::string::npos) {
-      pi = star + 1;
-      ni = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (pi < p.size() && p[pi] == '*') ++pi;
-  return pi == p.size();
-}
-
 std::vector<std::string> SplitParts(const std::string& rest) {
   std::vector<std::string> parts;
   std::string part;
@@ -208,6 +187,7 @@ void FakePlatform::SetActiveWindow(WindowHandle window) {
   journal_.push_back("SetActiveWindow(" + std::to_string(window) + ")");
   activations_.push_back(window);
   if (!activation_refused_) active_window_ = window;
+  if (on_set_active_window) on_set_active_window(window);
 }
 
 std::vector<ScreenArea> FakePlatform::MonitorWorkAreas() {
@@ -328,9 +308,51 @@ bool FakePlatform::WriteProfileString(const std::string& section, const std::str
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+  return SaveProfileText(host, path, text);
+}
+
+// --- Profile files written whole ---
+// As the real platform does, the new text goes to a temporary file beside the
+// profile, which is then moved over it: a full disk or a write cut short
+// leaves the old file as it was, and no temporary file behind.
+bool FakePlatform::SaveProfileText(const fs::path& host, const std::string& full,
+                                   const std::string& text) {
+  fs::path temporary = host;
+  temporary += ".tovik-tmp";
+  const auto give_up = [&] {
+    std::error_code error;
+    fs::remove(temporary, error);
+    return false;
+  };
+  if (file_step_hook_) file_step_hook_(FileStep::kWriteBegins, full);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return give_up();
+    std::size_t bytes = text.size();
+    if (fail_next_profile_write_after_) {
+      bytes = std::min(*fail_next_profile_write_after_, text.size());
+      fail_next_profile_write_after_.reset();
+      out.write(text.data(), static_cast<std::streamsize>(bytes));
+      return give_up();
+    }
+    std::size_t written = 0;
+    if (file_step_hook_ && reached_byte_ < text.size()) {
+      out.write(text.data(), static_cast<std::streamsize>(reached_byte_));
+      out.flush();
+      written = reached_byte_;
+      file_step_hook_(FileStep::kWriteReached, full);
+    }
+    out.write(text.data() + written, static_cast<std::streamsize>(bytes - written));
+    out.close();
+    if (!out) return give_up();
+  }
+  if (file_step_hook_) file_step_hook_(FileStep::kWriteEnded, full);
+  if (file_step_hook_) file_step_hook_(FileStep::kReplaceBegins, full);
+  std::error_code error;
+  fs::rename(temporary, host, error);
+  if (error) return give_up();
+  if (file_step_hook_) file_step_hook_(FileStep::kReplaceEnded, full);
+  return true;
 }
 
 // --- System ------------------------------------------------------------------------
@@ -357,13 +379,20 @@ ProcessId FakePlatform::StartProcess(const std::string& command_line, ShowState 
   return id;
 }
 
-bool FakePlatform::WaitForProcess(ProcessId process) {
+std::optional<std::uint32_t> FakePlatform::WaitForProcess(ProcessId process) {
   journal_.push_back("WaitForProcess(" + std::to_string(process) + ")");
   const auto found = std::find(started_processes_.begin(), started_processes_.end(), process);
-  if (found == started_processes_.end()) return false;
+  if (found == started_processes_.end()) return std::nullopt;
   started_processes_.erase(found);
   if (on_wait_for_process) on_wait_for_process(process);
-  return true;
+  const auto code = exit_codes_.find(process);
+  return code != exit_codes_.end() ? code->second : 0;
+}
+
+void FakePlatform::ReleaseProcess(ProcessId process) {
+  journal_.push_back("ReleaseProcess(" + std::to_string(process) + ")");
+  const auto found = std::find(started_processes_.begin(), started_processes_.end(), process);
+  if (found != started_processes_.end()) started_processes_.erase(found);
 }
 
 void FakePlatform::SetWindowProcess(WindowHandle window, ProcessId process) {

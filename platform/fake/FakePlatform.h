@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,10 @@ class FakePlatform final : public Platform {
   // Runs inside FakeFormHost::RunModal, so a test can act in a modal window
   // before the caller's ShowModal returns.
   std::function<void(Form&)> on_run_modal;
+  // --- Activation hook ---
+  // Runs inside each SetActiveWindow call, after it is recorded, so a test
+  // can see what the program has done before it activates a window.
+  std::function<void(WindowHandle)> on_set_active_window;
 
   // --- Script and inspection: dialogs -----------------------------------------
   const std::vector<MessageBoxCall>& message_boxes() const { return message_boxes_; }
@@ -157,6 +162,11 @@ class FakePlatform final : public Platform {
   // Runs inside WaitForProcess for a started id, before it returns (a test
   // makes the waited-for program's files here).
   std::function<void(ProcessId)> on_wait_for_process;
+  // The exit code WaitForProcess reports for the process (0 unless set; may
+  // be set from inside on_wait_for_process).
+  void SetExitCode(ProcessId process, std::uint32_t code) { exit_codes_[process] = code; }
+  // Started processes that were neither waited on nor released.
+  const std::vector<ProcessId>& running_processes() const { return started_processes_; }
   // Every Pause the program made, in milliseconds, in order.
   const std::vector<int>& pauses() const { return pauses_; }
   int beep_count() const { return beep_count_; }
@@ -229,6 +239,12 @@ class FakePlatform final : public Platform {
   void SetProfileWritesFail(bool fails) { profile_writes_fail_ = fails; }
   // Every WriteProfileString of this key (any section, any letter case) fails.
   void FailProfileWritesOf(std::string key) { failing_profile_keys_.push_back(std::move(key)); }
+  // --- Profile files written whole ---
+  // The next WriteProfileString writes only the first `bytes` bytes of the new
+  // file text and returns false (the old file stays, as on the real platform).
+  // The file step hook sees a profile write as it sees a saved file: the
+  // temporary file's write, then its move over the profile.
+  void FailNextProfileWriteAfter(std::size_t bytes) { fail_next_profile_write_after_ = bytes; }
   // Number of WriteTextFile calls so far (successful or not).
   int write_text_count() const { return write_text_count_; }
   // --- Binary files and drives ---
@@ -283,7 +299,9 @@ class FakePlatform final : public Platform {
   bool WriteProfileString(const std::string& section, const std::string& key,
                           const std::string& value, const std::string& file) override;
 
-  std::string SystemDirectory() override { return "c:\\windows\\system32"; }
+  std::string SystemDirectory() override { return system_directory_; }
+  // What SystemDirectory reports (default "c:\windows\system32", which exists).
+  void SetSystemDirectory(std::string dir) { system_directory_ = std::move(dir); }
   std::string WindowsDirectory() override { return "c:\\windows"; }
   std::string UserDataDirectory() override { return "c:\\users\\tester\\AppData\\Roaming"; }
   bool AnotherInstanceRunning() override { return another_instance_; }
@@ -291,8 +309,10 @@ class FakePlatform final : public Platform {
   bool StartProgram(const std::string& command_line, ShowState state) override;
   // Journal: "StartProcess(command line)"; ids 1, 2, 3..., 0 while starts fail.
   ProcessId StartProcess(const std::string& command_line, ShowState state) override;
-  // Journal: "WaitForProcess(id)".
-  bool WaitForProcess(ProcessId process) override;
+  // Journal: "WaitForProcess(id)"; the exit code set for it, else 0.
+  std::optional<std::uint32_t> WaitForProcess(ProcessId process) override;
+  // Journal: "ReleaseProcess(id)".
+  void ReleaseProcess(ProcessId process) override;
   // The active window.
   WindowHandle ForegroundWindow() override { return active_window_; }
   ProcessId WindowProcess(WindowHandle window) override;
@@ -404,6 +424,7 @@ class FakePlatform final : public Platform {
   bool start_program_fails_ = false;
   ProcessId next_process_ = 1;
   std::vector<ProcessId> started_processes_;
+  std::map<ProcessId, std::uint32_t> exit_codes_;
   std::vector<std::pair<WindowHandle, ProcessId>> window_processes_;
   std::vector<int> pauses_;
   int beep_count_ = 0;
@@ -434,8 +455,14 @@ class FakePlatform final : public Platform {
   int write_text_count_ = 0;
   std::function<void(FileStep, const std::string&)> file_step_hook_;
   std::size_t reached_byte_ = 0;
+  // --- Profile files written whole ---
+  bool SaveProfileText(const std::filesystem::path& host, const std::string& full,
+                       const std::string& text);
+  std::optional<std::size_t> fail_next_profile_write_after_;
 
   std::vector<std::string> journal_;
+  // --- System directory ---
+  std::string system_directory_ = "c:\\windows\\system32";
 };
 
 }  // namespace tovik

@@ -143,7 +143,11 @@ std::vector<std::string> FindNames(const std::string& dir, const std::string& pa
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
     const bool is_directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (is_directory == directories) names.push_back(Narrow(name));
+    if (is_directory != directories) continue;
+    // FindFirstFileW also matches a name by its 8.3 short form: "*.tmp" finds
+    // "b.tmpl" (B~1.TMP). Only the name the user sees counts.
+    const std::string narrow = Narrow(name);
+    if (WildcardMatch(narrow, pattern)) names.push_back(narrow);
   } while (FindNextFileW(find, &found));
   FindClose(find);
   std::sort(names.begin(), names.end(), LessIgnoringCase);
@@ -526,13 +530,19 @@ bool Win32Platform::PumpUntil(HANDLE handle, DWORD milliseconds) {
   }
 }
 
-bool Win32Platform::WaitForProcess(ProcessId process) {
+std::optional<std::uint32_t> Win32Platform::WaitForProcess(ProcessId process) {
   const auto found = processes_.find(process);
-  if (found == processes_.end()) return false;
+  if (found == processes_.end()) return std::nullopt;
   UniqueHandle handle = std::move(found->second);
   processes_.erase(found);
-  PumpUntil(handle.get(), INFINITE);
-  return true;
+  if (!PumpUntil(handle.get(), INFINITE)) return std::nullopt;
+  DWORD code = 0;
+  if (!GetExitCodeProcess(handle.get(), &code)) return std::nullopt;
+  return code;
+}
+
+void Win32Platform::ReleaseProcess(ProcessId process) {
+  processes_.erase(process);
 }
 
 WindowHandle Win32Platform::ForegroundWindow() {
@@ -780,8 +790,12 @@ std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) 
 bool Win32Platform::WriteTextFile(const std::string& path, const std::string& text) {
   const std::optional<std::string> bytes = Utf8ToAnsi(text);
   if (!bytes) return false;
-  UniqueHandle file = AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueHandle file;
+  RetryWhileHeld([&] {
+    file = AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    return static_cast<bool>(file);
+  });
   if (!file) return false;
   std::size_t done = 0;
   while (done < bytes->size()) {
@@ -797,8 +811,27 @@ bool Win32Platform::WriteTextFile(const std::string& path, const std::string& te
 }
 
 bool Win32Platform::ReplaceFile(const std::string& from, const std::string& to) {
-  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  return RetryWhileHeld([&] {
+    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
+}
+
+// --- Files held open by another process ---
+
+bool Win32Platform::RetryWhileHeld(const std::function<bool()>& attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + busy_file_wait_;
+  while (true) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    if (!held || std::chrono::steady_clock::now() >= deadline) {
+      SetLastError(error);
+      return false;
+    }
+    if (on_busy_file_) on_busy_file_();
+    Sleep(20);
+  }
 }
 
 bool Win32Platform::DeleteFile(const std::string& path) {

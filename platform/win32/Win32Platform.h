@@ -6,6 +6,8 @@
 #include "platform/win32/WinApi.h"
 // clang-format on
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,7 +75,8 @@ class Win32Platform final : public Platform {
   ProcessId StartProcess(const std::string& command_line, ShowState state) override;
   // Runs the thread's messages while it waits; also returns when the program
   // is quitting (a WM_QUIT came), leaving the quit for the main loop.
-  bool WaitForProcess(ProcessId process) override;
+  std::optional<std::uint32_t> WaitForProcess(ProcessId process) override;
+  void ReleaseProcess(ProcessId process) override;
   WindowHandle ForegroundWindow() override;
   ProcessId WindowProcess(WindowHandle window) override;
   void Pause(int milliseconds) override;
@@ -136,7 +139,26 @@ class Win32Platform final : public Platform {
   // Compares the volume and the file index of both files.
   bool SameFile(const std::string& a, const std::string& b) override;
 
+  // --- Files held open by another process ---
+  // WriteTextFile's open and ReplaceFile's move are tried again while another
+  // process holds the file open without sharing (a virus scanner or a backup
+  // program does so for a moment), for up to `wait` (one second unless set),
+  // before they count as failed. `on_busy` runs after each attempt that found
+  // the file held, before the next one (tests use it to let go of the file).
+  void SetBusyFileWait(std::chrono::milliseconds wait, std::function<void()> on_busy = {}) {
+    busy_file_wait_ = wait;
+    on_busy_file_ = std::move(on_busy);
+  }
+
  private:
+  // --- Files held open by another process ---
+  // Runs `attempt` until it succeeds, fails for another reason than a file
+  // held open by someone else, or busy_file_wait_ has passed. GetLastError()
+  // afterwards is that of the last attempt.
+  bool RetryWhileHeld(const std::function<bool()>& attempt);
+  std::chrono::milliseconds busy_file_wait_{1000};
+  std::function<void()> on_busy_file_;
+
   using RegClipViewerProc = LONG_PTR(WINAPI*)(HWND window, int mode);
 
   KeySender key_sender_;

@@ -104,6 +104,25 @@ TEST_F(OpenFileTest, LoadStartsAtTheCurrentFolderAndTheListsFillTheBoxes) {
   EXPECT_TRUE(fake_.message_boxes().empty());
 }
 
+TEST_F(OpenFileTest, CancelOnlyHidesWhileCopyAndArchiveUnloadSoTheNextShowStartsAfresh) {
+  window_.source_files().Choose(1);
+  window_.include_vbx().SetChecked(true);
+  window_.Find("Cancel")->Click();
+  EXPECT_FALSE(window_.visible());
+  ASSERT_TRUE(window_.loaded());
+  window_.Show();
+  EXPECT_EQ(window_.source_file_box().text(), kProject);
+  EXPECT_TRUE(window_.include_vbx().checked());
+
+  window_.target_path_box().SetText("A:\\BACKUP");
+  window_.Copy();
+  ASSERT_FALSE(window_.loaded());
+  window_.Show();
+  EXPECT_EQ(window_.source_file_box().text(), "*.Mak");
+  EXPECT_FALSE(window_.include_vbx().checked());
+  EXPECT_EQ(window_.target_path_box().text(), "c:\\vb\\proj");
+}
+
 TEST_F(OpenFileTest, ADriveThatCannotBeReadSaysSoAndTheListsCarryOnAsTheyWere) {
   fake_.AddDrive("b:");
   fake_.SetDriveUnreadable("b:");
@@ -301,6 +320,24 @@ TEST_F(OpenFileTest, ArchiverRunsThatCouldNotStartAreListedAtTheEnd) {
       << text;
   EXPECT_NE(text.find("LHA s \"C:\\My Backup\\MY ARC\""), std::string::npos) << text;
   EXPECT_FALSE(window_.loaded());
+}
+
+TEST_F(OpenFileTest, ArchiverRunsThatEndedWithAnErrorAreListedAtTheEnd) {
+  ChooseProjectAndTarget();
+  fake_.ScriptInputBox("TIMER");
+  // The second run (the custom control) fails; the others end well.
+  fake_.on_wait_for_process = [&](ProcessId process) {
+    if (process == 2) fake_.SetExitCode(process, 2);
+  };
+  window_.include_vbx().SetChecked(true);
+  window_.Archive();
+  ASSERT_EQ(fake_.message_boxes().size(), 1u);
+  const std::string& text = fake_.message_boxes()[0].text;
+  EXPECT_NE(text.find("LHA ended with error 2: LHA a A:\\BACKUP\\TIMER C:\\WINDOWS\\SYSTEM32\\GRID.VBX"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("FORM1.FRM"), std::string::npos) << "only the failed run is listed: " << text;
+  EXPECT_EQ(fake_.started_programs().size(), 5u) << "the archive goes on after a failed run";
 }
 
 TEST_F(OpenFileTest, WhileARunGoesOnTheButtonsAndTheCloseCommandWait) {

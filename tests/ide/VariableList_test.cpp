@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/fake/FakePlatform.h"
+
 namespace tovik {
 namespace {
 
@@ -44,14 +46,27 @@ TEST(GlobalVariableEntryTest, GivesEachLineItsEntryOrNone) {
       {"a local variable", "Dim Foo As Integer", std::nullopt},
       {"an empty line", "", std::nullopt},
       {"a type over 80 characters", "Global Big As" + type90, "Big~" + type90.substr(0, 80)},
-      {"a rest over 120 characters", "Global " + long_rest + " As Integer",
-       std::string(120, 'n') + "~"},
+      {"a name over 120 characters", "Global " + long_rest + " As Integer",
+       std::string(120, 'n') + "~ Integer"},
+      {"no \"As\", a rest over 120 characters", "Global " + long_rest, std::string(120, 'n') + "~"},
+      {"a type running past the 120th character",
+       "Global " + std::string(110, 'n') + " As String * 40",
+       std::string(110, 'n') + "~ String * 40"},
       {"characters, not bytes, are counted", "Global Größe As" + wide_type,
        "Größe~" + wide_type.substr(0, 1 + 79 * 2)},
   };
   for (const LineCase& c : cases) {
     EXPECT_EQ(GlobalVariableEntry(c.line), c.entry) << c.why << ": " << c.line;
   }
+}
+
+TEST(VariableListTest, EscHidesTheWindow) {
+  FakePlatform platform;
+  VariableList variables(platform);
+  variables.Append("Module1.tmp");
+  variables.Show();
+  variables.list().Type("\x1b");
+  EXPECT_FALSE(variables.visible());
 }
 
 }  // namespace

@@ -62,8 +62,14 @@ TEST(SystemDirectoryPathTest, EndsInExactlyOneBackslash) {
 }
 
 TEST_F(VbxListTest, TheButtonActivatesTheIdeAndShowsTheSortedVbxFilesOverIt) {
+  // The IDE comes first, so that the list comes up over it.
+  std::vector<bool> shown_at_activation;
+  platform_.on_set_active_window = [&](WindowHandle) {
+    shown_at_activation.push_back(list_.loaded() && list_.visible());
+  };
   list_.ShowOverIde();
   EXPECT_EQ(platform_.activations(), std::vector<WindowHandle>{ide_});
+  EXPECT_EQ(shown_at_activation, std::vector<bool>{false});
   EXPECT_TRUE(list_.visible());
   EXPECT_TRUE(platform_.message_boxes().empty());
 
@@ -96,44 +102,72 @@ TEST_F(VbxListTest, WithoutTheIdeTheButtonShowsNoWindow) {
 }
 
 TEST(VbxListAddTest, TypesTheFullPathInCapitalsIntoTheIde) {
+  enum class How { kAddMenu, kDoubleClick, kEnter };
   struct Case {
-    const char* how;
+    const char* why;
+    std::string system;  // as reported, without a trailing backslash
     std::string chosen;  // empty: nothing chosen
+    How how;
     std::string keys;
-    bool double_click;
   };
+  const std::string special = "c:\\prog~1\\sys+tem";
   const Case cases[] = {
-      {"double-click", "MYCTRL.VBX", "%FD" + kSystem + "\\MYCTRL.VBX\r", true},
-      {"small letters go in capitals", "cmdialog.vbx", "%FD" + kSystem + "\\CMDIALOG.VBX\r", false},
-      {"nothing chosen", "", "%FD" + kSystem + "\\\r", false},
+      {"double-click", kSystem, "MYCTRL.VBX", How::kDoubleClick,
+       "%FD" + kSystem + "\\MYCTRL.VBX\r"},
+      {"small letters go in capitals", kSystem, "cmdialog.vbx", How::kAddMenu,
+       "%FD" + kSystem + "\\CMDIALOG.VBX\r"},
+      {"nothing chosen", kSystem, "", How::kAddMenu, "%FD" + kSystem + "\\\r"},
+      {"Enter in the list", kSystem, "MYCTRL.VBX", How::kEnter, "%FD" + kSystem + "\\MYCTRL.VBX\r"},
+      {"the directory's special characters escaped", special, "MYCTRL.VBX", How::kAddMenu,
+       "%FDc:\\prog{~}1\\sys{+}tem\\MYCTRL.VBX\r"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
-    FakePlatform platform;
-    const WindowHandle ide = platform.AddWindow(kIdeWindowClass, kIdeWindowTitle);
-    platform.PutFile(kSystem + "\\MYCTRL.VBX", "");
-    platform.PutFile(kSystem + "\\cmdialog.vbx", "");
-    VbxList list(platform);
-    list.ShowOverIde();
-    if (!c.chosen.empty()) {
-      const auto& items = list.file_list().items();
-      const auto found = std::find(items.begin(), items.end(), c.chosen);
-      ASSERT_NE(found, items.end());
-      list.file_list().Choose(static_cast<int>(found - items.begin()));
+    // The system directory may be reported with or without its backslash.
+    for (const std::string& reported : {c.system, c.system + "\\"}) {
+      SCOPED_TRACE(std::string(c.why) + ", reported as " + reported);
+      FakePlatform platform;
+      platform.SetSystemDirectory(reported);
+      const WindowHandle ide = platform.AddWindow(kIdeWindowClass, kIdeWindowTitle);
+      platform.PutFile(c.system + "\\MYCTRL.VBX", "");
+      platform.PutFile(c.system + "\\cmdialog.vbx", "");
+      VbxList list(platform);
+      list.ShowOverIde();
+      ASSERT_EQ(list.file_list().items(), (std::vector<std::string>{"cmdialog.vbx", "MYCTRL.VBX"}));
+      if (!c.chosen.empty()) {
+        const auto& items = list.file_list().items();
+        const auto found = std::find(items.begin(), items.end(), c.chosen);
+        ASSERT_NE(found, items.end());
+        list.file_list().Choose(static_cast<int>(found - items.begin()));
+      }
+      // The list window has the activation while the user picks a file.
+      platform.SetActiveWindowByUser(list.handle());
+      switch (c.how) {
+        case How::kAddMenu:
+          list.add_menu().Click();
+          break;
+        case How::kDoubleClick:
+          list.file_list().DoubleClick();
+          break;
+        case How::kEnter: {
+          // Seen after the list's own handling: Enter goes no further.
+          int key_left = -1;
+          const auto handler = list.file_list().on_key_press;
+          list.file_list().on_key_press = [&](int& key_ascii) {
+            if (handler) handler(key_ascii);
+            key_left = key_ascii;
+          };
+          list.file_list().Type("\r");
+          EXPECT_EQ(key_left, 0) << "Enter is consumed";
+          break;
+        }
+      }
+      ASSERT_EQ(platform.keys_sent().size(), 1u);
+      EXPECT_EQ(platform.keys_sent()[0].keys, c.keys);
+      EXPECT_TRUE(platform.keys_sent()[0].wait);
+      EXPECT_EQ(platform.keys_sent()[0].active, ide) << "the keys go to the IDE";
+      EXPECT_FALSE(list.visible());
+      EXPECT_TRUE(platform.message_boxes().empty());
     }
-    // The list window has the activation while the user picks a file.
-    platform.SetActiveWindowByUser(list.handle());
-    if (c.double_click) {
-      list.file_list().DoubleClick();
-    } else {
-      list.add_menu().Click();
-    }
-    ASSERT_EQ(platform.keys_sent().size(), 1u);
-    EXPECT_EQ(platform.keys_sent()[0].keys, c.keys);
-    EXPECT_TRUE(platform.keys_sent()[0].wait);
-    EXPECT_EQ(platform.keys_sent()[0].active, ide) << "the keys go to the IDE";
-    EXPECT_FALSE(list.visible());
-    EXPECT_TRUE(platform.message_boxes().empty());
   }
 }
 

@@ -211,9 +211,13 @@ TEST(FakePlatformPrograms, AStartedProcessOwnsTheWindowItBringsAndIsWaitedOnOnce
   EXPECT_EQ(platform.WindowProcess(notepad), second);
   EXPECT_EQ(platform.WindowProcess(before), 0u);
 
-  EXPECT_TRUE(platform.WaitForProcess(first));
-  EXPECT_FALSE(platform.WaitForProcess(first)) << "already waited on";
-  EXPECT_FALSE(platform.WaitForProcess(99));
+  platform.SetExitCode(first, 3);
+  EXPECT_EQ(platform.WaitForProcess(first), 3u);
+  EXPECT_EQ(platform.WaitForProcess(first), std::nullopt) << "already waited on";
+  EXPECT_EQ(platform.WaitForProcess(99), std::nullopt);
+  platform.ReleaseProcess(second);
+  EXPECT_EQ(platform.WaitForProcess(second), std::nullopt) << "released";
+  EXPECT_TRUE(platform.running_processes().empty());
   EXPECT_EQ(waited, (std::vector<ProcessId>{first}));
   ASSERT_EQ(platform.started_programs().size(), 2u);
   EXPECT_EQ(platform.started_programs()[0].state, ShowState::kHidden);

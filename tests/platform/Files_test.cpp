@@ -146,5 +146,24 @@ TEST(BusyPointer, RestoresThePointerOnEveryWayOut) {
   EXPECT_EQ(platform.mouse_pointer(), MousePointer::kDefault);
 }
 
+TEST(WildcardMatchTest, MatchesLongNamesAsWindowsDoes) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"a.mak", "*.mak", true},         {"B.MAK", "*.mak", true},
+      {"a.makold", "*.mak", false},     {"b.tmpl", "*.tmp", false},
+      {"noext", "*.*", true},           {"grid.vbx", "GR?D.VBX", true},
+      {"\xC3\xA9.vbx", "?.vbx", true},   // "?" is one character, not one byte
+      {"ab.vbx", "?.vbx", false},       {"x.vbx", "*x*", true},
+      {"", "*.mak", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WildcardMatch(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
+  }
+}
+
 }  // namespace
 }  // namespace tovik

@@ -348,6 +348,7 @@ TEST_F(ReportDatesTest, NotepadStatementIsTypedIntoTheNewNotepadOnly) {
   }
   EXPECT_EQ(text, expected) << "every character arrives as written, no key is a command";
   EXPECT_TRUE(platform_.message_boxes().empty());
+  EXPECT_TRUE(platform_.running_processes().empty()) << "Notepad, left open, is let go";
 }
 
 TEST_F(ReportDatesTest, NotepadThatNeverComesToTheFrontGetsNoKeysAndTheUserIsTold) {

@@ -41,7 +41,7 @@ VB_RESERVED = {
     Declare DefBool DefByte DefCur DefDate DefDbl DefDec DefInt DefLng DefObj DefSng DefStr
     DefVar Dim Do Double Each Else ElseIf Empty End EndIf Enum Eqv Erase Error Event Exit False
     For Friend Function Get Global GoSub GoTo If Imp Implements In Input Integer Is Len Let Lib
-    Like Line Lock Long Loop LSet Me Mod New Next Not Nothing Null Object On Open Option Optional
+    Like Line Lock Long Loop LSet Me Mod Name New Next Not Nothing Null Object On Open Option Optional
     Or ParamArray Preserve Print Private Property Public Put RaiseEvent ReDim Rem Resume Return
     RSet Seek Select Set Shared Single Spc Static Step Stop String Sub Tab Then To True Type
     TypeOf Until Variant Wend While With WithEvents Write Xor""".split()

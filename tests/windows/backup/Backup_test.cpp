@@ -17,6 +17,8 @@ constexpr int kBackupButton = 13;
 // The OpenFile window's controls, 100 + the place in their creation order.
 constexpr int kSourceFilesId = 103;
 constexpr int kSourceFileId = 104;
+constexpr int kTargetDriveId = 106;
+constexpr int kTargetDirId = 107;
 constexpr int kTargetPathId = 108;
 constexpr int kIncludeVbxId = 109;
 constexpr int kMakeDirBoxId = 111;
@@ -124,8 +126,27 @@ TEST_F(BackupTest, CopyPutsEveryFileIdenticallyIntoAFolderMadeWithCreate) {
   HWND window = OpenWindowWithProject(tovik);
   ASSERT_NE(window, nullptr);
 
-  const std::wstring target = NewTempFolder(L"target") + L"\\NEW\\DEEPER";
+  // The target folder list: the drive shown, and a subfolder opened by keyboard.
+  const HWND target_drive = GetDlgItem(window, kTargetDriveId);
+  wchar_t drive[8] = {};
+  SendMessageW(target_drive, CB_GETLBTEXT, SendMessageW(target_drive, CB_GETCURSEL, 0, 0),
+               reinterpret_cast<LPARAM>(drive));
+  EXPECT_STREQ(drive, L"c:");
+  const HWND target_dir = GetDlgItem(window, kTargetDirId);
+  const std::vector<std::string> folders = ListItems(target_dir);
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folders.front(), "c:\\");
+  EXPECT_EQ(folders.back(), "SUB");
+  ASSERT_TRUE(ClickOn(target_dir));
+  TypeKeys(L"S\n");
+  const std::wstring sub = Upper(projects_ + L"\\SUB");
+  const HWND target_box = GetDlgItem(window, kTargetPathId);
+  EXPECT_TRUE(WaitFor([&] { return Upper(TextOf(target_box)) == sub; }))
+      << Narrow(TextOf(target_box));
   const HWND make_dir = GetDlgItem(window, kMakeDirBoxId);
+  EXPECT_EQ(Upper(TextOf(make_dir)), sub);
+
+  const std::wstring target = NewTempFolder(L"target") + L"\\NEW\\DEEPER";
   SendMessageW(make_dir, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
   ASSERT_TRUE(ClickOn(make_dir));
   TypeKeys(L"\n");  // Enter is Create

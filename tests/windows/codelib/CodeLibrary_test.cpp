@@ -59,18 +59,36 @@ POINT ItemPoint(HWND list, int index) {
   return point;
 }
 
-// A click on a line as a user makes it, with a modifier key held (0: none).
-void ClickLine(HWND list, int index, WORD modifier = 0) {
+// Clicks on a line, with a modifier key held (0: none): the key and the
+// mouse go in one input, so a click cannot overtake the key, and the two
+// clicks of a double-click come within the double-click time however busy
+// the machine is.
+void ClickLine(HWND list, int index, WORD modifier = 0, int clicks = 1) {
+  const POINT point = ItemPoint(list, index);
+  auto mouse = [&](DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+  };
   auto key = [](WORD vk, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
+    return input;
   };
-  if (modifier) key(modifier, false);
-  ClickAtPoint(ItemPoint(list, index));
-  if (modifier) key(modifier, true);
+  std::vector<INPUT> inputs;
+  if (modifier) inputs.push_back(key(modifier, false));
+  inputs.push_back(mouse(0));
+  for (int i = 0; i < clicks; ++i) {
+    inputs.push_back(mouse(MOUSEEVENTF_LEFTDOWN));
+    inputs.push_back(mouse(MOUSEEVENTF_LEFTUP));
+  }
+  if (modifier) inputs.push_back(key(modifier, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 bool Selected(HWND list, int index) {
@@ -80,6 +98,10 @@ bool Selected(HWND list, int index) {
 class CodeLibraryWineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A known clipboard: an earlier test may have left a text tovik refuses at start.
+    ASSERT_TRUE(WaitFor([] { return OpenClipboard(nullptr) != FALSE; })) << "clipboard busy";
+    EmptyClipboard();
+    CloseClipboard();
     data_ = NewTempFolder(L"codelib-data");
     program_ = NewTempFolder(L"codelib-program");
     WriteSettings({{"VB Path", ""},
@@ -176,8 +198,7 @@ TEST_F(CodeLibraryWineTest, ASavedPieceComesBackOnTheClipboardByDoubleClick) {
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == list_window; }));
 
   // The first click of the double-click shows the piece; the second copies it.
-  ClickAtPoint(ItemPoint(list, 1));
-  ClickAtPoint(ItemPoint(list, 1));
+  ClickLine(list, 1, 0, 2);
   ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(list_window) && !IsWindowVisible(codelib); }))
       << "both windows are hidden after the copy";
   EXPECT_EQ(ClipboardOfAnotherProgram(), "Dim x As Integer\r\nx = 2\r\n");

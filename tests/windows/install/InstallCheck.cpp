@@ -52,6 +52,19 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The names in a folder, for failure messages.
+std::string Listing(const std::wstring& folder) {
+  std::string names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return "(no folder)";
+  do {
+    if (found.cFileName[0] != L'.') names += " " + Narrow(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
@@ -299,7 +312,7 @@ TEST_F(InstallTest, InstallsRunsFromItsFolderAndUninstallsKeepingTheUsersFiles) 
         box->Press(IDOK);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(box->hwnd); }));
       } else {
-        EXPECT_EQ(c.message, nullptr) << "a window opened instead of the message";
+        if (c.message) ADD_FAILURE() << "a window opened, not the message " << Narrow(c.message);
         PostMessageW(opened, WM_CLOSE, 0, 0);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(opened) || !IsWindowVisible(opened); }))
             << "the window did not close";
@@ -374,6 +387,60 @@ TEST_F(InstallTest, InstallsRunsFromItsFolderAndUninstallsKeepingTheUsersFiles) 
     EXPECT_EQ(ReadFileBytes(path), bytes) << Narrow(path);
   }
   EXPECT_EQ(ReadFileBytes(SettingsFilePath()), settings);
+
+  for (const auto& [path, bytes] : users_files) DeleteFileW(path.c_str());
+  RemoveDirectoryW(kInstallDir);
+  DeleteFileW(SettingsFilePath().c_str());
+}
+
+// Installed into another folder: the settings tell the program where its files and its time log
+// are, so the API browser finds the reference files there.
+TEST_F(InstallTest, AnotherFolderIsWrittenIntoTheSettings) {
+  const std::wstring folder = L"C:\\Tools\\Tovik Elsewhere";
+  ASSERT_FALSE(Exists(SettingsFilePath())) << "the prefix is not fresh";
+  const RunResult install = RunAndCapture(Widen(TOVIK_PACKAGE_DIR) + L"\\tovik-setup.exe",
+                                          L"/S /D=" + folder, std::chrono::seconds(120));
+  ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
+  EXPECT_FALSE(Exists(kInstallDir));
+  EXPECT_TRUE(Exists(folder + L"\\Const.dat"));
+  EXPECT_EQ(ReadSetting("Tovik Directory"), Narrow(folder));
+  EXPECT_EQ(ReadSetting("Log File"), Narrow(folder) + "\\tovik.log");
+  EXPECT_TRUE(Exists(folder + L"\\tovik.log"));
+
+  {
+    SetCursorPos(1200, 1000);
+    Process tovik(folder + L"\\tovik.exe", L"", folder);
+    HWND toolbar = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (toolbar = ToolbarOf(tovik.id())) != nullptr; }));
+    ASSERT_TRUE(ClickOn(GetDlgItem(toolbar, 100 + kCodeLibraryButton - 1)));
+    HWND codelib = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (codelib = WindowWithButton(tovik.id(), L"API Const.")); }));
+    EXPECT_NE(OpenApiBrowser(tovik.id(), codelib, L"API Const."), nullptr);
+    tovik.Kill();
+  }
+
+  Process uninstall(folder + L"\\Uninstall.exe", L"/S");
+  ASSERT_TRUE(uninstall.started()) << Win32Failure("start Uninstall.exe", uninstall.start_error());
+  ASSERT_TRUE(WaitFor([] { return !UninstallEntryExists(); }, std::chrono::seconds(60)));
+  EXPECT_FALSE(Exists(folder));
+  DeleteFileW(SettingsFilePath().c_str());
+}
+
+// Nothing of the user's yet: the uninstaller leaves nothing behind, not even the empty time log
+// the installer made, nor the folder.
+TEST_F(InstallTest, UninstallingAnUnusedInstallLeavesNothing) {
+  ASSERT_FALSE(Exists(kInstallDir)) << "the prefix is not fresh:" << Listing(kInstallDir);
+  const RunResult install = RunAndCapture(Widen(TOVIK_PACKAGE_DIR) + L"\\tovik-setup.exe", L"/S",
+                                          std::chrono::seconds(120));
+  ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
+  ASSERT_TRUE(Exists(Installed(L"tovik.log")));
+
+  Process uninstall(Installed(L"Uninstall.exe"), L"/S");
+  ASSERT_TRUE(uninstall.started()) << Win32Failure("start Uninstall.exe", uninstall.start_error());
+  ASSERT_TRUE(WaitFor([] { return !UninstallEntryExists(); }, std::chrono::seconds(60)))
+      << "the uninstaller did not finish";
+  EXPECT_FALSE(Exists(kInstallDir)) << Listing(kInstallDir);
+  EXPECT_FALSE(Exists(StartMenuFolder()));
 }
 
 }  // namespace

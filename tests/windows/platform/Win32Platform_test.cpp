@@ -101,6 +101,10 @@ TEST_F(Win32PlatformTest, FilesAndDirectories) {
   ASSERT_TRUE(platform_.CreateDirectory(Path("sub1")));
   EXPECT_FALSE(platform_.CreateDirectory(Path("sub1")));
   EXPECT_EQ(platform_.ListFiles(Path(""), "*.mak"), (std::vector<std::string>{"a.mak", "b.MAK"}));
+  // A longer extension matches the pattern only through its 8.3 short name
+  // (A~1.MAK): it is not listed.
+  WriteBytes(folder_ / "a.makold", "");
+  EXPECT_EQ(platform_.ListFiles(Path(""), "*.mak"), (std::vector<std::string>{"a.mak", "b.MAK"}));
   EXPECT_EQ(platform_.ListDirectories(Path("")), (std::vector<std::string>{"sub1", "Sub2"}));
   EXPECT_TRUE(platform_.FileExists(Path("c.frm")));
   EXPECT_FALSE(platform_.FileExists(Path("sub1")));

@@ -284,6 +284,25 @@ TEST_F(TimeReports, GeneralAndDetailedReportsAreShownAndCopied) {
       << cliptest::RunClipPeer(L"get").output;
 }
 
+TEST_F(TimeReports, EnterInFromMovesToThroughAndEnterThereRunsTheGeneralReport) {
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND window = OpenReportDates(tovik);
+  ASSERT_NE(window, nullptr);
+  HWND from = GetDlgItem(window, kFromBoxId);
+  HWND through = GetDlgItem(window, kThroughBoxId);
+  SendMessageW(through, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"03-14-1995"));
+  ASSERT_TRUE(ClickOn(from));
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(window) == from; }));
+  TypeKeys(L"\n");
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(window) == through; }))
+      << "the focus is in " << Narrow(ClassOf(FocusOf(window)));
+  EXPECT_EQ(TextOf(from), L"03-13-1995") << "the key is discarded";
+  TypeKeys(L"\n");
+  EXPECT_EQ(ViewerText(tovik, "GENERAL TIME REPORT"), GeneralReport());
+  EXPECT_FALSE(IsWindowVisible(window));
+}
+
 TEST_F(TimeReports, TheNotepadStatementIsTypedIntoANewNotepad) {
   NotepadsStarted notepads;
   Tovik tovik;

@@ -131,21 +131,21 @@ TEST(StartProcessTest, AWaitEndsWhenTheProgramHasEndedAndRunsMessagesMeanwhile) 
     ended_during_wait = !wait_returned;
     const HANDLE handle = OpenProcess(PROCESS_TERMINATE, FALSE, process);
     if (handle != nullptr) {
-      TerminateProcess(handle, 0);
+      TerminateProcess(handle, 7);
       CloseHandle(handle);
     }
   });
   ASSERT_TRUE(PostMessageW(counter.window, WM_APP, 0, 0));
-  const bool waited = platform.WaitForProcess(process);
+  const std::optional<std::uint32_t> waited = platform.WaitForProcess(process);
   wait_returned = true;
   ender.join();
-  EXPECT_TRUE(waited);
+  EXPECT_EQ(waited, 7u) << "the program's exit code";
   EXPECT_TRUE(ended_during_wait) << "the wait returned before the program ended";
   EXPECT_EQ(MessageCounter::count, 1) << "the wait did not run the posted message";
 
   // Each start is waited on once; an id that was never started cannot be.
-  EXPECT_FALSE(platform.WaitForProcess(process));
-  EXPECT_FALSE(platform.WaitForProcess(process + 1000));
+  EXPECT_EQ(platform.WaitForProcess(process), std::nullopt);
+  EXPECT_EQ(platform.WaitForProcess(process + 1000), std::nullopt);
   EXPECT_EQ(platform.StartProcess(Narrow(root) + "\\missing.exe", ShowState::kHidden), 0u);
 }
 

@@ -1,0 +1,57 @@
+// The files that the program rewrites whole, each behind one interface, so that
+// every fault case runs against all of them: the time log (a close of the
+// clock's entry), the revision history (Save in its window) and the settings
+// file (a key written by the configuration dialog).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fake/FakePlatform.h"
+
+namespace tovik::faults {
+
+class RewrittenFile {
+ public:
+  virtual ~RewrittenFile() = default;
+  // The file's path on the platform.
+  virtual std::string path() const = 0;
+  // What the program tells the user when the rewrite fails (a part of the text).
+  virtual std::string failure_text() const = 0;
+  // Runs the program's own operation that rewrites the file; true when the
+  // program took it as done.
+  virtual bool Rewrite() = 0;
+  // Makes the platform cut the next write of this file after `bytes` bytes.
+  virtual void CutNextWrite(FakePlatform& platform, std::size_t bytes) const {
+    platform.FailNextWriteAfter(bytes);
+  }
+};
+
+// How much the old content holds: a few records, or several pages of them
+// (so that a full disk can cut a write in its middle).
+enum class Size { kSmall, kPages };
+
+// Makes one kind of rewritten file on a platform: puts its old content there
+// and builds the program's objects that rewrite it.
+struct FileKind {
+  std::string name;
+  std::function<std::unique_ptr<RewrittenFile>(FakePlatform&, Size)> make;
+};
+
+// The time log, the revision history and the settings file.
+const std::vector<FileKind>& RewrittenFiles();
+
+// The old and the new content of a kind, from an undisturbed run.
+struct Versions {
+  std::string old_text;
+  std::string new_text;
+};
+Versions VersionsOf(const FileKind& kind, Size size);
+
+// The names in the file's folder other than the file itself (a temporary file left behind).
+std::vector<std::string> OtherFilesBeside(const FakePlatform& platform, const std::string& path);
+
+}  // namespace tovik::faults
