@@ -58,6 +58,14 @@ wineserver -p </dev/null >/dev/null 2>&1
 tovik_on_exit "wineserver -k 2>/dev/null; wineserver -w 2>/dev/null"
 echo "DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX CUPS_SERVER=${CUPS_SERVER:-} TOVIK_PDF_DIR=${TOVIK_PDF_DIR:-}"
 
+# --- Faults: a small file system of its own for the full-disk case under Wine (root only) ---
+small_disk="$build_dir/wine/small-disk"
+if [[ $(id -u) -eq 0 ]] && mkdir -p "$small_disk" &&
+  mount -t tmpfs -o size=256k tmpfs "$small_disk" 2>/dev/null; then
+  export TOVIK_SMALL_DISK=$small_disk
+  tovik_on_exit "umount '$small_disk' 2>/dev/null"
+fi
+
 step "windows tests (serial)"
 win_log="$build_dir/windows/test-summary.txt"
 # Serial: the Wine tests share one desktop, one clipboard and one foreground window.

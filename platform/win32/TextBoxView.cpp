@@ -51,17 +51,24 @@ class TextBoxView final : public ControlView {
     if (control.text() != text_) {
       SetWindowTextW(hwnd, Widen(control.text()).c_str());
       text_ = control.text();
+      applied_start_ = -1;  // a new text puts the box's caret at its start
     }
-    const std::string& text = control.text();
-    const int start = Utf16Offset(text, control.sel_start());
-    const int end = Utf16Offset(text, control.sel_start() + control.sel_length());
-    DWORD cur_start = 0;
-    DWORD cur_end = 0;
-    SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&cur_start),
-                 reinterpret_cast<LPARAM>(&cur_end));
-    if (static_cast<int>(cur_start) != start || static_cast<int>(cur_end) != end) {
-      SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
-      SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+    // The selection goes to the box only when the model changed it: one the
+    // user made in the box since (not pulled yet) must not be undone.
+    if (control.sel_start() != applied_start_ || control.sel_length() != applied_length_) {
+      const std::string& text = control.text();
+      const int start = Utf16Offset(text, control.sel_start());
+      const int end = Utf16Offset(text, control.sel_start() + control.sel_length());
+      DWORD cur_start = 0;
+      DWORD cur_end = 0;
+      SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&cur_start),
+                   reinterpret_cast<LPARAM>(&cur_end));
+      if (static_cast<int>(cur_start) != start || static_cast<int>(cur_end) != end) {
+        SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+        SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+      }
+      applied_start_ = control.sel_start();
+      applied_length_ = control.sel_length();
     }
     if (control.read_only() != read_only_) {
       SendMessageW(hwnd, EM_SETREADONLY, control.read_only() ? TRUE : FALSE, 0);
@@ -76,6 +83,13 @@ class TextBoxView final : public ControlView {
 
   bool OnMessage(Control& control, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                  LRESULT& result) override {
+    // A selection made with the keyboard or the mouse is in the box once the
+    // key or button comes up, and before the focus leaves: the model learns
+    // it then, so Cut, Copy and Paste commands work on what the user sees.
+    if (message == WM_KEYUP || message == WM_LBUTTONUP || message == WM_KILLFOCUS) {
+      if (!context_.syncing()) PullSelection(control, hwnd);
+      return false;
+    }
     if (message != WM_SETTEXT || context_.syncing()) return false;
     // A multi-line edit sends no EN_CHANGE for WM_SETTEXT: read it back once applied.
     result = DefSubclassProc(hwnd, message, wparam, lparam);
@@ -105,11 +119,34 @@ class TextBoxView final : public ControlView {
     const int byte_end = Utf8Offset(wide, static_cast<int>(end));
     text_ = Narrow(wide);
     control.TextChangedByView(text_, byte_start, byte_end - byte_start);
+    applied_start_ = control.sel_start();
+    applied_length_ = control.sel_length();
+  }
+
+  // Brings the model's selection up to date with the real box.
+  void PullSelection(Control& control, HWND hwnd) {
+    if (Narrow(WindowText(hwnd)) != control.text()) {
+      Pull(control, hwnd);
+      return;
+    }
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring wide = Widen(control.text());
+    const int byte_start = Utf8Offset(wide, static_cast<int>(start));
+    const int byte_end = Utf8Offset(wide, static_cast<int>(end));
+    if (byte_start == control.sel_start() && byte_end - byte_start == control.sel_length()) return;
+    control.TextChangedByView(control.text(), byte_start, byte_end - byte_start);
+    applied_start_ = control.sel_start();
+    applied_length_ = control.sel_length();
   }
 
   ViewContext& context_;
   std::string text_;
   bool read_only_ = false;
+  // The model's selection as last applied to the box or read from it (-1: none yet).
+  int applied_start_ = -1;
+  int applied_length_ = -1;
 };
 
 }  // namespace

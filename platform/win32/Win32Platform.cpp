@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 
 #include "platform/Files.h"
@@ -439,8 +440,119 @@ std::string Win32Platform::GetProfileString(const std::string& section, const st
 bool Win32Platform::WriteProfileString(const std::string& section, const std::string& key,
                                        const std::string& value, const std::string& file) {
   if (!PrepareProfileFile(Widen(file), section + key + value)) return false;
-  return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
-                                    Widen(value).c_str(), Widen(file).c_str()) != 0;
+  return WriteProfileWhole(Widen(file), Widen(section), Widen(key), Widen(value));
+}
+
+// --- Profile files written whole ---
+
+namespace {
+
+// A profile file's text; nullopt when it cannot be read.
+std::optional<std::wstring> ProfileText(const std::wstring& path) {
+  UniqueHandle file =
+      AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    return std::nullopt;
+  }
+  if (bytes.rfind("\xFF\xFE", 0) == 0) {
+    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(wchar_t));
+    return wide;
+  }
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return Widen(std::string_view(bytes).substr(3));
+  return Widen(AnsiToUtf8(bytes));
+}
+
+std::wstring TrimmedLower(std::wstring_view text) {
+  while (!text.empty() && (text.front() == L' ' || text.front() == L'\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == L' ' || text.back() == L'\t' || text.back() == L'\r')) {
+    text.remove_suffix(1);
+  }
+  std::wstring lower(text);
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+  return lower;
+}
+
+// Every key of the text as "section\nkey" (letter case aside) with its value
+// as written; the first of repeated keys counts, as for the profile functions.
+std::map<std::wstring, std::wstring> ProfileKeys(const std::wstring& text) {
+  std::map<std::wstring, std::wstring> keys;
+  std::wstring section;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(L'\n', at), text.size());
+    const std::wstring_view line = std::wstring_view(text).substr(at, end - at);
+    at = end + 1;
+    const std::wstring trimmed = TrimmedLower(line);
+    if (trimmed.empty() || trimmed[0] == L';') continue;
+    if (trimmed[0] == L'[') {
+      section = TrimmedLower(trimmed.substr(1, trimmed.find(L']') - 1));
+      continue;
+    }
+    const std::size_t equals = line.find(L'=');
+    if (equals == std::wstring_view::npos) continue;
+    std::wstring_view value = line.substr(equals + 1);
+    if (!value.empty() && value.back() == L'\r') value.remove_suffix(1);
+    keys.emplace(section + L"\n" + TrimmedLower(line.substr(0, equals)), std::wstring(value));
+  }
+  return keys;
+}
+
+}  // namespace
+
+// The profile functions rewrite a file in place, and under Wine a disk that
+// fills up during that write cuts the file short while the write reports
+// success: the keys after the cut are lost. So the key is written into a copy
+// of the file; the copy replaces the file only when it holds every key of the
+// file as it was, with the new one.
+bool Win32Platform::WriteProfileWhole(const std::wstring& path, const std::wstring& section,
+                                      const std::wstring& key, const std::wstring& value) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  // A bare name is the profile functions' own (a file of the Windows folder).
+  if (path.find_first_of(L"\\/:") == std::wstring::npos || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
+                                      path.c_str()) != 0;
+  }
+  const std::optional<std::wstring> before = ProfileText(path);
+  if (!before) return false;
+  const std::wstring temporary = path + L".tovik-tmp";
+  const auto give_up = [&] {
+    DeleteFileW(temporary.c_str());
+    return false;
+  };
+  if (!CopyFileW(path.c_str(), temporary.c_str(), FALSE) ||
+      !WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), temporary.c_str())) {
+    return give_up();
+  }
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, temporary.c_str());  // flushes the cache
+  const std::optional<std::wstring> after = ProfileText(temporary);
+  if (!after) return give_up();
+  std::map<std::wstring, std::wstring> expected = ProfileKeys(*before);
+  const std::wstring written = TrimmedLower(section) + L"\n" + TrimmedLower(key);
+  std::map<std::wstring, std::wstring> found = ProfileKeys(*after);
+  const auto new_value = found.find(written);
+  if (new_value == found.end() || TrimmedLower(new_value->second) != TrimmedLower(value)) {
+    return give_up();
+  }
+  // The value as stored may differ in blanks from the one given; the other keys may not.
+  expected.erase(written);
+  found.erase(new_value);
+  if (found != expected) return give_up();
+  const bool moved = RetryWhileHeld(
+      [&] {
+        return MoveFileExW(temporary.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      },
+      &path);
+  return moved || give_up();
 }
 
 // --- System ------------------------------------------------------------------
@@ -811,20 +923,37 @@ bool Win32Platform::WriteTextFile(const std::string& path, const std::string& te
 }
 
 bool Win32Platform::ReplaceFile(const std::string& from, const std::string& to) {
-  return RetryWhileHeld([&] {
-    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  });
+  const std::wstring target = Widen(to);
+  return RetryWhileHeld(
+      [&] {
+        return MoveFileExW(Widen(from).c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      },
+      &target);
 }
 
 // --- Files held open by another process ---
 
-bool Win32Platform::RetryWhileHeld(const std::function<bool()>& attempt) {
+namespace {
+
+// True when another process has the file open without letting it be deleted.
+bool HeldOpen(const std::wstring& path) {
+  UniqueHandle probe = AdoptHandle(
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return !probe && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
+bool Win32Platform::RetryWhileHeld(const std::function<bool()>& attempt,
+                                   const std::wstring* target) {
   const auto deadline = std::chrono::steady_clock::now() + busy_file_wait_;
   while (true) {
     if (attempt()) return true;
     const DWORD error = GetLastError();
-    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      (error == ERROR_ACCESS_DENIED && target != nullptr && HeldOpen(*target));
     if (!held || std::chrono::steady_clock::now() >= deadline) {
       SetLastError(error);
       return false;

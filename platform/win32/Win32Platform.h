@@ -154,10 +154,18 @@ class Win32Platform final : public Platform {
   // --- Files held open by another process ---
   // Runs `attempt` until it succeeds, fails for another reason than a file
   // held open by someone else, or busy_file_wait_ has passed. GetLastError()
-  // afterwards is that of the last attempt.
-  bool RetryWhileHeld(const std::function<bool()>& attempt);
+  // afterwards is that of the last attempt. A move over a held file fails
+  // with "access denied", as one over a read-only file does: with `target`
+  // given, that error counts as held only when the target cannot be opened
+  // for deletion because someone else has it open.
+  bool RetryWhileHeld(const std::function<bool()>& attempt, const std::wstring* target = nullptr);
   std::chrono::milliseconds busy_file_wait_{1000};
   std::function<void()> on_busy_file_;
+  // --- Profile files written whole ---
+  // Writes the key into a copy of the file and moves the copy over it once
+  // the copy is checked to hold every key (see the definition).
+  bool WriteProfileWhole(const std::wstring& path, const std::wstring& section,
+                         const std::wstring& key, const std::wstring& value);
 
   using RegClipViewerProc = LONG_PTR(WINAPI*)(HWND window, int mode);
 

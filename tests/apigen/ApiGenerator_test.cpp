@@ -175,12 +175,13 @@ TEST_F(ApiGeneratorFixture, DeclarationsAreWrittenWithMappedTypesAndLoadBackAsNa
   EXPECT_EQ(listed_lines, lines);
 }
 
-// Expressions, casts, strings, values wider than 32 bits, wide-string, structure, 64-bit and
-// C-calling functions are left out and counted; macros that are no value, a conditional block
-// that is not compiled and another library's functions are not written and not counted.
+// Expressions, casts, strings, values wider than 32 bits or not whole, and wide-string,
+// structure, 64-bit and C-calling functions are left out and counted; macros that are no value,
+// a conditional block that is not compiled and another library's functions are not written and
+// not counted.
 TEST_F(ApiGeneratorFixture, WhatCannotBeWrittenExactlyIsLeftOutAndCounted) {
   EXPECT_NE(run_.output.find("Const.dat: 16 constants written; left out: 3 expressions, 1 casts, "
-                             "1 strings, 1 wider than 32 bits"),
+                             "1 strings, 1 wider than 32 bits, 1 floating-point numbers"),
             std::string::npos)
       << run_.output;
   EXPECT_NE(run_.output.find("6 declarations written; left out: 4 with a type that cannot be "

@@ -87,7 +87,7 @@ TEST_F(CodeLibraryTest, AnUnreadableIndexIsReportedAndNeverWrittenOver) {
 }
 
 struct FailedSave {
-  const char* what;
+  const char* what;          // also the test's name
   const char* refused_path;  // writes refused here (none: nullptr)
   std::string code;
   const char* message_part;
@@ -115,10 +115,11 @@ TEST_P(FailedSaveTest, LeavesTheIndexAsItWasAndTheWindowOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, FailedSaveTest,
-    ::testing::Values(FailedSave{"data file", "c:\\tovik\\00000003.DAT", "Beep", "00000003.DAT"},
-                      FailedSave{"index", kIndexPath, "Beep", "could not be written"},
+    ::testing::Values(FailedSave{"DataFile", "c:\\tovik\\00000003.DAT", "Beep", "00000003.DAT"},
+                      FailedSave{"Index", kIndexPath, "Beep", "could not be written"},
                       // Greek is not in the fake's Western code page.
-                      FailedSave{"code page", nullptr, "Print \"\xCE\xA9\"", "cannot be stored"}));
+                      FailedSave{"CodePage", nullptr, "Print \"\xCE\xA9\"", "cannot be stored"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CodeLibraryTest, LoadPastesTheClipboardWithTheCaretAtItsStart) {
   platform_.SetClipboardByUser("Dim a As Integer");

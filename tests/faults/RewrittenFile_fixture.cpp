@@ -1,5 +1,3 @@
-#include "tests/faults/RewrittenFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,19 +5,22 @@
 
 #include "generators/Revision.h"
 #include "platform/SettingsFile.h"
+#include "tests/faults/RewrittenFile.h"
 #include "timetrack/TimeLog.h"
 
 namespace tovik::faults {
 
 namespace {
 
-int Records(Size size, int pages) { return size == Size::kPages ? pages : 8; }
+int Records(Size size, int pages) {
+  return size == Size::kPages ? pages : 8;
+}
 
 std::string OldLog(Size size) {
   std::vector<TimeLogEntry> entries;
   for (int i = 0; i < Records(size, 300); ++i) {
-    entries.push_back({"LEDGER" + std::to_string(i) + ".MAK", "03-14-1995", "09:05", "11:47",
-                       "02:42"});
+    entries.push_back(
+        {"LEDGER" + std::to_string(i) + ".MAK", "03-14-1995", "09:05", "11:47", "02:42"});
   }
   return TimeLogText(entries, entries.size());
 }
@@ -36,7 +37,8 @@ std::string OldHistory(Size size) {
 std::string OldSettings(Size size) {
   std::string text = "[Settings]\r\nProgrammer=J. Smith\r\nLog File=c:\\tovik\\tovik.log\r\n";
   // Sections of other programs' keys share the file by hand-editing; they must survive too.
-  for (int i = 0; i < Records(size, 250); ++i) text += "[Other" + std::to_string(i) + "]\r\nKey=some value\r\n";
+  for (int i = 0; i < Records(size, 250); ++i)
+    text += "[Other" + std::to_string(i) + "]\r\nKey=some value\r\n";
   return text;
 }
 
@@ -44,7 +46,8 @@ class TimeLogFile final : public RewrittenFile {
  public:
   static constexpr const char* kPath = "c:\\tovik\\tovik.log";
   TimeLogFile(FakePlatform& platform, Size size)
-      : log_(platform, [] { return std::string(kPath); }, [] {}) {
+      : log_(
+            platform, [] { return std::string(kPath); }, [] {}) {
     platform.PutFile(kPath, OldLog(size));
     platform.SetNow(1995, 3, 14, 12, 0);
     if (!log_.OpenEntry("NEW.MAK")) throw std::runtime_error("the time log did not open");
@@ -101,13 +104,13 @@ class SettingsFileKind final : public RewrittenFile {
 
 template <typename File>
 FileKind Kind(const char* name) {
-  return {name, [](FakePlatform& platform, Size size) {
-            return std::make_unique<File>(platform, size);
-          }};
+  return {name,
+          [](FakePlatform& platform, Size size) { return std::make_unique<File>(platform, size); }};
 }
 
 }  // namespace
 
+// One line per file that the program rewrites whole.
 const std::vector<FileKind>& RewrittenFiles() {
   static const std::vector<FileKind> kinds = {Kind<TimeLogFile>("time log"),
                                               Kind<RevisionFile>("revision history"),

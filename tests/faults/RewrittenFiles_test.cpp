@@ -211,7 +211,8 @@ TEST(RewrittenFiles, AProcessKilledAtAnyPointOfTheRewriteLeavesOneWholeVersion) 
     const std::size_t share = (kRuns - k - 1) / kinds.size() + 1;  // shares add up to kRuns
     const std::size_t bytes = share - points.size();
     for (std::size_t i = 0; i < bytes; ++i) {
-      points.push_back({Step::kWriteReached, 1 + i * (size - 2) / std::max<std::size_t>(1, bytes - 1)});
+      points.push_back(
+          {Step::kWriteReached, 1 + i * (size - 2) / std::max<std::size_t>(1, bytes - 1)});
     }
 
     FakePlatform platform;

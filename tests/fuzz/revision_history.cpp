@@ -2,11 +2,11 @@
 // as comment lines, and an entry added to it. The history shown is the file's
 // lines each ended by CR LF, the copy comments every one of them, and a new
 // entry never changes what came before it.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "generators/RevisionHistory.h"
 #include "platform/Text.h"

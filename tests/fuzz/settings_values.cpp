@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double step;
     std::size_t skip;  // characters before the number
   };
-  for (const Picture picture : {Picture{"0", 1, 0}, Picture{"###0.00", 0.01, 0},
-                                Picture{"$0.00", 0.01, 1}}) {
+  for (const Picture picture :
+       {Picture{"0", 1, 0}, Picture{"###0.00", 0.01, 0}, Picture{"$0.00", 0.01, 1}}) {
     const std::string printed = FormatNumber(value, picture.pattern);
     if (!std::isfinite(value)) {
       FUZZ_CHECK(printed == picture.pattern);

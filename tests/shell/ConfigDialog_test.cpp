@@ -57,7 +57,7 @@ TEST_F(ConfigDialogTest, OtherBoxesKeepTheLettersAsTyped) {
 TEST_F(ConfigDialogTest, EveryCharacterSurvivesASaveAndARestart) {
   const std::string programmer = "\xC5\x81ukasz \xE7\x8E\x8B";  // Łukasz 王
   const std::string ide = "d:\\\xE5\xB7\xA5\xE5\x85\xB7\\vb.exe";
-  const std::string log = "d:\\\xC5\x81\xC3\xB3d\xC5\xBA\\t.log";
+  const std::string log = "d:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\t.log";  // d:\Łódź\t.log
   config().ProgrammerBox().SetText("");
   config().ProgrammerBox().Type(programmer);
   config().PathBox().SetText(ide);

@@ -41,8 +41,8 @@ VB_RESERVED = {
     Declare DefBool DefByte DefCur DefDate DefDbl DefDec DefInt DefLng DefObj DefSng DefStr
     DefVar Dim Do Double Each Else ElseIf Empty End EndIf Enum Eqv Erase Error Event Exit False
     For Friend Function Get Global GoSub GoTo If Imp Implements In Input Integer Is Len Let Lib
-    Like Line Lock Long Loop LSet Me Mod Name New Next Not Nothing Null Object On Open Option Optional
-    Or ParamArray Preserve Print Private Property Public Put RaiseEvent ReDim Rem Resume Return
+    Like Line Lock Long Loop LSet Me Mod Name New Next Not Nothing Null Object On Open Option
+    Optional Or ParamArray Preserve Print Private Property Public Put RaiseEvent ReDim Rem Resume Return
     RSet Seek Select Set Shared Single Spc Static Step Stop String Sub Tab Then To True Type
     TypeOf Until Variant Wend While With WithEvents Write Xor""".split()
 }
@@ -221,6 +221,8 @@ def literal_value(body):
         if digits[:2].lower() == "0x":
             value, hex_form = int(digits, 16), True
         elif len(digits) > 1 and digits[0] == "0":
+            if not all(d in "01234567" for d in digits):
+                return None  # no octal number
             value, hex_form = int(digits, 8), False
         else:
             value, hex_form = int(digits), False
@@ -260,6 +262,8 @@ def classify_constant(body, values, left_out):
     tokens = tokenize(body)
     if any(kind == "str" for kind, _ in tokens):
         return "strings", None
+    if re.fullmatch(r"[-+]?(\d+\.\d*|\.\d+)([eE][-+]?\d+)?[fFlL]?", unparen(body)):
+        return "floating-point numbers", None
     inner = unparen(body)
     if re.fullmatch(r"[A-Za-z_]\w*", inner):
         if inner in values:
@@ -282,7 +286,8 @@ def build_constants(source, headers):
     """Lines of Const.dat and the counts of left-out constants by category."""
     values, left_out, emitted = {}, {}, set()
     sections = {h: [] for h in headers}
-    counts = {"expressions": 0, "casts": 0, "strings": 0, "wider than 32 bits": 0}
+    counts = {"expressions": 0, "casts": 0, "strings": 0, "wider than 32 bits": 0,
+              "floating-point numbers": 0}
     for file, name, params, body in source.defines:
         if params is not None:
             continue

@@ -53,6 +53,7 @@ typedef BOOL (WINAPI *ENUMPROC)(HWND hwnd, long param);
 #define FIX_CAST ((HWND)-1)
 #define FIX_STRING "text"
 #define FIX_WIDE 0x100000000
+#define FIX_FLOAT 0.5f
 #define FIX_MACRO(x) ((x) + 1)
 #define FixAlias FixFunctionA
 

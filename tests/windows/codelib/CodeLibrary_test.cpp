@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,12 +125,19 @@ class CodeLibraryWineTest : public ::testing::Test {
     return window;
   }
 
-  void SavePiece(Tovik& tovik, const std::wstring& description, const std::wstring& code) {
+  // Types a piece and saves it with the Save button, or with Enter in the description.
+  enum class SaveBy { kButton, kEnter };
+  void SavePiece(Tovik& tovik, const std::wstring& description, const std::wstring& code,
+                 SaveBy save_by) {
     HWND window = OpenCodelib(tovik);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(TypeInto(GetDlgItem(window, kCodeAreaId), code));
     ASSERT_TRUE(TypeInto(GetDlgItem(window, kDescriptionId), description));
-    ASSERT_TRUE(ClickOn(GetDlgItem(window, kSaveId)));
+    if (save_by == SaveBy::kButton) {
+      ASSERT_TRUE(ClickOn(GetDlgItem(window, kSaveId)));
+    } else {
+      TypeKeys(L"\n");
+    }
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(window); })) << "Save closes the window";
   }
 
@@ -178,8 +186,8 @@ class CodeLibraryWineTest : public ::testing::Test {
 TEST_F(CodeLibraryWineTest, ASavedPieceComesBackOnTheClipboardByDoubleClick) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
-  SavePiece(tovik, L"First piece, with a comma", L"Sub First ()\nEnd Sub");
-  SavePiece(tovik, L"Second piece", L"Dim x As Integer\nx = 2");
+  SavePiece(tovik, L"First piece, with a comma", L"Sub First ()\nEnd Sub", SaveBy::kButton);
+  SavePiece(tovik, L"Second piece", L"Dim x As Integer\nx = 2", SaveBy::kEnter);
   EXPECT_EQ(ReadFileBytes(data_ + L"\\Codelog.Lst"),
             "\"00000002.DAT\",\"First piece, with a comma\"\r\n"
             "\"00000003.DAT\",\"Second piece\"\r\n");
@@ -377,6 +385,52 @@ TEST_F(CodeLibraryWineTest, PickedNamesCopyTheirLinesOfTheDeclarationsText) {
             "Declare Function GetVersion Lib \"Kernel\" () As Long\r\n"
             "Declare Function GetFocus Lib \"User\" () As Integer\r\n");
 }
+
+TEST_F(CodeLibraryWineTest, AMissingConstantsFileIsReportedAndTheBrowserOpensEmpty) {
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND codelib = OpenCodelib(tovik);
+  ASSERT_NE(codelib, nullptr);
+  ASSERT_TRUE(ClickOn(GetDlgItem(codelib, kApiConstId)));
+  const std::optional<MessageBoxWindow> box = WaitForMessageBox(tovik.process().id());
+  ASSERT_TRUE(box.has_value()) << "no message about the missing file";
+  EXPECT_NE(box->text.find(L"Const.dat"), std::wstring::npos) << Narrow(box->text);
+  EXPECT_EQ(box->title, L"Tovik");
+  box->Press();
+  HWND api = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (api = WindowWith(tovik, kSectionsId, kChosenId)) != nullptr; }))
+      << "the browser did not open";
+  EXPECT_EQ(SendMessageW(GetDlgItem(api, kSourceId), LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(GetDlgItem(api, kSectionsId), CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(CodeLibraryWineTest, CopyTakesWhatTheUserSelectedInTheCodeArea) {
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND codelib = OpenCodelib(tovik);
+  ASSERT_NE(codelib, nullptr);
+  HWND code = GetDlgItem(codelib, kCodeAreaId);
+  ASSERT_TRUE(TypeInto(code, L"keep this"));
+  // Shift+Home selects the typed line, as a user does.
+  INPUT keys[4] = {};
+  for (INPUT& k : keys) k.type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = VK_SHIFT;
+  keys[1].ki.wVk = VK_HOME;
+  keys[2].ki.wVk = VK_HOME;
+  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  keys[3].ki.wVk = VK_SHIFT;
+  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, keys, sizeof(INPUT));
+  DWORD start = 1, end = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    SendMessageW(code, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == 9;
+  })) << "the selection is " << start << ".." << end;
+  ASSERT_TRUE(ClickOn(GetDlgItem(codelib, 116)));  // Copy
+  EXPECT_TRUE(WaitFor([] { return ClipboardOfAnotherProgram() == "keep this"; }))
+      << "the clipboard holds \"" << ClipboardOfAnotherProgram() << "\"";
+}
+
 
 }  // namespace
 }  // namespace tovik::wine

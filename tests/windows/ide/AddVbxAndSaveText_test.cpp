@@ -1,12 +1,14 @@
 // "Add VBX File" and "Save Project in Text Format" with the real tovik.exe
 // under Wine: a custom-control file of the system directory, double-clicked
-// in the list, arrives in the stand-in IDE as its full path; the globals of
-// the text files in the program's "toviktmp" folder appear in "Form6".
+// in the list or chosen with Enter, arrives in the stand-in IDE as its full
+// path; the globals of the text files in the program's "toviktmp" folder
+// appear in "Form6", which Esc hides.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,9 @@ HWND WindowWithList(Tovik& tovik, const std::wstring& title, int list_id) {
   return nullptr;
 }
 
-// Two left clicks at once at the middle of a list box's item, a double-click,
-// once the item is seen there.
-::testing::AssertionResult DoubleClickItem(HWND list, int index) {
+// The screen point at the middle of a list box's item, once the item is seen
+// there; nullopt when it is not.
+std::optional<POINT> ItemPoint(HWND list, int index) {
   const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
   const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
   RECT client{};
@@ -59,6 +61,16 @@ HWND WindowWithList(Tovik& tovik, const std::wstring& title, int list_id) {
   POINT point{client.right / 2, (index - top) * height + height / 2};
   ClientToScreen(list, &point);
   if (!WaitFor([&] { return IsWindowVisible(list) && WindowFromPoint(point) == list; })) {
+    return std::nullopt;
+  }
+  return point;
+}
+
+// Two left clicks at once at the middle of a list box's item, a double-click,
+// once the item is seen there.
+::testing::AssertionResult DoubleClickItem(HWND list, int index) {
+  const std::optional<POINT> point = ItemPoint(list, index);
+  if (!point) {
     return ::testing::AssertionFailure()
            << "item " << index << " is not seen: " << PointerReport(list);
   }
@@ -67,14 +79,25 @@ HWND WindowWithList(Tovik& tovik, const std::wstring& title, int list_id) {
                             MOUSEEVENTF_LEFTUP};
   for (int i = 0; i < 5; ++i) {
     inputs[i].type = INPUT_MOUSE;
-    inputs[i].mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    inputs[i].mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    inputs[i].mi.dx = MulDiv(point->x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    inputs[i].mi.dy = MulDiv(point->y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     inputs[i].mi.dwFlags = buttons[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   }
   if (SendInput(5, inputs, sizeof(INPUT)) != 5) {
     return ::testing::AssertionFailure() << Win32Failure("SendInput", GetLastError());
   }
   return ::testing::AssertionSuccess();
+}
+
+// One press of a key on the real keyboard.
+void PressKey(WORD vk) {
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof(INPUT));
 }
 
 // A file made for the test, removed again when it ends.
@@ -93,7 +116,8 @@ class TestFile {
 
 using AddVbxAndSaveTextWineTest = LoggedProjectsTest;
 
-TEST_F(AddVbxAndSaveTextWineTest, ADoubleClickedVbxFileArrivesInTheIdeAsItsFullPath) {
+TEST_F(AddVbxAndSaveTextWineTest,
+       AVbxFileDoubleClickedOrChosenWithEnterArrivesInTheIdeAsItsFullPath) {
   wchar_t system[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
   ASSERT_GT(length, 0u);
@@ -130,6 +154,16 @@ TEST_F(AddVbxAndSaveTextWineTest, ADoubleClickedVbxFileArrivesInTheIdeAsItsFullP
   for (const char c : Narrow(system_dir) + "\\MYCTRL.VBX") expected_typed.push_back({c});
   expected_typed.push_back("{Enter}");
   EXPECT_EQ(ide.Typed(), expected_typed) << ide.Raw();
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(window); })) << "the list stays shown";
+
+  // Shown again, it keeps the choice; Enter in the list adds the file once more.
+  ASSERT_TRUE(tovik.ClickButton(kAddVbxButton));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) && FocusOf(window) == list; }))
+      << "focus on " << Narrow(ClassOf(FocusOf(window)));
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), index);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return ide.Values("add").size() == 2; })) << ide.Raw();
+  EXPECT_EQ(ide.Values("add")[1], Narrow(system_dir) + "\\MYCTRL.VBX") << ide.Raw();
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); })) << "the list stays shown";
 }
 
@@ -164,8 +198,15 @@ TEST_F(AddVbxAndSaveTextWineTest, SavingAsTextShowsTheVariablesOfTheTextFilesInF
       [&] { return (form6 = WindowWithList(tovik, L"Form6", kVariableListId)) != nullptr; }));
   const std::vector<std::wstring> expected = {L"calc.tmp", L"Assets~ Currency", L"Module1.tmp",
                                               L"Foo~ Integer", L"MyAsset~ Long"};
-  EXPECT_EQ(ListItems(GetDlgItem(form6, kVariableListId)), expected);
+  HWND list = GetDlgItem(form6, kVariableListId);
+  EXPECT_EQ(ListItems(list), expected);
   EXPECT_TRUE(ide.Typed().empty()) << "no keys go to the IDE: " << ide.Raw();
+
+  // Esc in the list hides the window.
+  ASSERT_TRUE(ClickOn(list));
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(form6) == list; }));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(form6); })) << "Form6 stays shown";
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ target_link_libraries(install_wine_check PRIVATE
 target_compile_definitions(install_wine_check PRIVATE
   TOVIK_BIN_DIR="Z:${PROJECT_BINARY_DIR}/bin"
   TOVIK_PACKAGE_DIR="Z:${TOVIK_PACKAGE_DIR}")
-set_target_properties(install_wine_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set_target_properties(install_wine_check PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_dependencies(install_wine_check tovik_package)
 add_test(NAME InstallIntoFreshPrefix
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fresh_prefix.sh
@@ -19,3 +20,10 @@ set_tests_properties(InstallIntoFreshPrefix PROPERTIES
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
   FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|wine: Unhandled"
   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+
+# The zip: one folder Tovik holding what the installer installs (checked on the Linux side).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME PackageZipHoldsTheProgram
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_zip.py
+                 ${TOVIK_PACKAGE_DIR}/tovik.zip ${PROJECT_BINARY_DIR}/bin)
+set_tests_properties(PackageZipHoldsTheProgram PROPERTIES PASS_REGULAR_EXPRESSION "^zip OK")

@@ -302,7 +302,8 @@ TEST_F(InstallTest, InstallsRunsFromItsFolderAndUninstallsKeepingTheUsersFiles) 
       HWND opened = nullptr;
       ASSERT_TRUE(WaitFor([&] {
         if ((box = FindMessageBox(tovik.id()))) return true;
-        for (HWND hwnd : WindowsOf(tovik.id())) {
+        // Tovik's own windows; its message boxes are dialogs found above.
+        for (HWND hwnd : WindowsOf(tovik.id(), L"TovikForm")) {
           if (std::find(before.begin(), before.end(), hwnd) == before.end()) opened = hwnd;
         }
         return opened != nullptr;

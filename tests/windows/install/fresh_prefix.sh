@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/wine-env.sh"
 export CUPS_SERVER=${CUPS_SERVER:-/nonexistent/tovik-no-printer.sock}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tovik-fresh-prefix.XXXXXX")
 prefix="$dir/prefix"
-tovik_on_exit "WINEPREFIX='$prefix' wineserver -k 2>/dev/null; WINEPREFIX='$prefix' wineserver -w 2>/dev/null; rm -rf '$dir'"
+tovik_on_exit "WINEPREFIX='$prefix' wineserver -k 2>/dev/null;
+               WINEPREFIX='$prefix' wineserver -w 2>/dev/null; rm -rf '$dir'"
 if ! tovik_display_usable; then
   tovik_start_display
 fi

@@ -10,7 +10,9 @@
 
 namespace {
 
-HANDLE Event(const std::wstring& name) { return CreateEventW(nullptr, TRUE, FALSE, name.c_str()); }
+HANDLE Event(const std::wstring& name) {
+  return CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+}
 
 }  // namespace
 
