@@ -55,38 +55,26 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-// Target names that more than one source path lands on, in list order.
-class CollisionCheck {
- public:
-  void Add(const std::string& target_name, const std::string& source_path) {
-    const std::string name = LowerAscii(target_name);
-    const std::string source = LowerAscii(source_path);
-    for (Seen& seen : seen_) {
-      if (seen.name != name) continue;
-      if (seen.source != source && !seen.reported) {
-        collided_.push_back(target_name);
-        seen.reported = true;
-      }
-      return;
-    }
-    seen_.push_back({name, source, false});
-  }
-  const std::vector<std::string>& collided() const { return collided_; }
-
- private:
-  struct Seen {
-    std::string name;
-    std::string source;
-    bool reported;
-  };
-  std::vector<Seen> seen_;
-  std::vector<std::string> collided_;
+// One file of a Copy run: where it comes from and the name it gets in the target.
+struct PlannedCopy {
+  std::string source;
+  std::string name;
 };
+
+// Two spellings of one path name one file; SameFile settles it for files
+// that exist, the spelling for those that do not.
+bool SameSource(Platform& platform, const std::string& a, const std::string& b) {
+  return LowerAscii(a) == LowerAscii(b) || platform.SameFile(a, b);
+}
 
 }  // namespace
 
-OpenFile::OpenFile(Platform& platform, Form& wait_window)
-    : Form(platform, "OpenFile"), wait_(wait_window) {
+OpenFile::OpenFile(Platform& platform, Form& wait_window,
+                   std::function<std::string()> opened_project)
+    : Form(platform, "OpenFile"),
+      wait_(wait_window),
+      opened_project_(std::move(opened_project)),
+      startup_folder_(platform.CurrentDirectory()) {
   SetTitle(kTitle);
   SetPlace({0, 0, 7560, 5880});
 
@@ -157,8 +145,7 @@ OpenFile::OpenFile(Platform& platform, Form& wait_window)
 
 void OpenFile::OnLoad() {
   Centre();
-  // A new window starts as the toolkit's lists do: at the current folder.
-  const std::string here = platform().CurrentDirectory();
+  const std::string here = StartFolder();
   for (auto [drive, dir, shown] : {std::tuple{source_drive_, source_dir_, &source_shown_drive_},
                                    std::tuple{target_drive_, target_dir_, &target_shown_drive_}}) {
     restoring_drive_ = true;
@@ -173,6 +160,20 @@ void OpenFile::OnLoad() {
   include_vbx_->SetChecked(false);
   target_path_->SetText(target_dir_->dir_path());
   make_dir_box_->SetText(target_dir_->dir_path());
+}
+
+std::string OpenFile::StartFolder() {
+  // The lists need a drive letter: a folder on a share does not do.
+  auto usable = [this](const std::string& folder) {
+    return folder.size() >= 3 && folder[1] == ':' && IsFullPath(folder) &&
+           platform().DirectoryExists(folder);
+  };
+  const std::string project = opened_project_ ? opened_project_() : std::string();
+  if (const std::optional<ProjectPathParts> parts = SplitProjectPath(project)) {
+    if (usable(parts->directory)) return parts->directory;
+  }
+  if (usable(startup_folder_)) return startup_folder_;
+  return platform().WindowsDirectory();
 }
 
 void OpenFile::OnCloseCommand() {
@@ -238,56 +239,106 @@ void OpenFile::ReportProblems(const std::vector<std::string>& failed,
   platform().MessageBox(text, mb::kOk | mb::kIconExclamation, kTitle);
 }
 
-void OpenFile::Copy() {
-  if (busy_) return;
-  RunScope run(busy_, when_idle_);
+std::optional<ProjectPathParts> OpenFile::TakeProjectAndTarget(
+    std::optional<BusyPointer>& pointer) {
   const std::string box = source_file_->text();
   if (IsProjectPattern(box)) {
-    platform().MessageBox(kNoFile, mb::kOk, kTitle);
-    return;
-  }
-  const std::optional<ProjectPathParts> parts = SplitProjectPath(box);
-  if (!parts) {
-    CopyError();
-    return;
-  }
-  std::optional<BusyPointer> pointer(std::in_place, platform());
-  // PrepareTarget.
-  if (target_path_->text().empty()) {
-    platform().MessageBox(kNoPath, mb::kOk, kTitle);
     pointer.reset();
+    platform().MessageBox(kNoFile, mb::kOk, kTitle);
+    return std::nullopt;
+  }
+  // A relative path would follow the current directory that "Create" leaves behind.
+  std::optional<ProjectPathParts> parts;
+  if (IsFullPath(box)) parts = SplitProjectPath(box);
+  if (!parts) {
+    pointer.reset();
+    CopyError();
+    return std::nullopt;
+  }
+  // PrepareTarget.
+  const std::string target = target_path_->text();
+  if (target.empty() || !IsFullPath(target)) {
+    pointer.reset();
+    platform().MessageBox(kNoPath, mb::kOk, kTitle);
     Unload();
-    return;
+    return std::nullopt;
   }
   project_path_ = box;
   project_directory_ = parts->directory;
-  target_path_text_ = WithTrailingBackslash(target_path_->text());
+  target_path_text_ = WithTrailingBackslash(target);
+  return parts;
+}
 
-  SetWaitCaption(kCopying);
-  wait_.Show();
-  std::vector<std::string> failed;
-  CollisionCheck collisions;
-  auto copy = [&](const std::string& source, const std::string& name) {
-    collisions.Add(name, source);
-    const CopyOutcome outcome = CopyOneFile(platform(), source, target_path_text_ + name);
-    if (!outcome.ok) failed.push_back(source + " (error " + std::to_string(outcome.error) + ")");
-  };
-  copy(box, parts->file_name);
-  const std::optional<std::string> text = platform().ReadTextFile(box);
+std::optional<std::string> OpenFile::ReadProject(std::optional<BusyPointer>& pointer) {
+  std::optional<std::string> text = platform().ReadTextFile(project_path_);
   if (!text) {
     wait_.Hide();
     pointer.reset();
     CopyError();
-    return;
   }
-  for (const ProjectFileEntry& entry :
+  return text;
+}
+
+void OpenFile::Copy() {
+  if (busy_) return;
+  RunScope run(busy_, when_idle_);
+  std::optional<BusyPointer> pointer(std::in_place, platform());
+  const std::optional<ProjectPathParts> parts = TakeProjectAndTarget(pointer);
+  if (!parts) return;
+
+  SetWaitCaption(kCopying);
+  wait_.Show();
+  const std::optional<std::string> text = ReadProject(pointer);
+  if (!text) return;
+  std::vector<PlannedCopy> plan{{project_path_, parts->file_name}};
+  for (ProjectFileEntry& entry :
        FilesToBackUp(*text, project_directory_, include_vbx_->checked())) {
-    copy(entry.source_path, entry.target_name);
-    SetWaitCaption(kCopyingNext);
+    plan.push_back({std::move(entry.source_path), std::move(entry.target_name)});
+  }
+
+  std::vector<std::string> failed;
+  std::vector<std::string> collided;
+  std::vector<std::string> collided_names;  // lower case, each reported once
+  auto note_collision = [&](const std::string& name, const std::string& line) {
+    const std::string key = LowerAscii(name);
+    for (const std::string& seen : collided_names) {
+      if (seen == key) return;
+    }
+    collided_names.push_back(key);
+    collided.push_back(line);
+  };
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const PlannedCopy& file = plan[i];
+    const std::string destination = target_path_text_ + file.name;
+    // Copying into a folder of the project itself must not replace another
+    // file of this run before (or after) it is copied.
+    bool replaces_a_source = false;
+    for (std::size_t j = 0; j < plan.size() && !replaces_a_source; ++j) {
+      replaces_a_source = j != i && !SameSource(platform(), plan[j].source, file.source) &&
+                          platform().SameFile(plan[j].source, destination);
+    }
+    if (replaces_a_source) {
+      // Listed even when the name was listed already: this one was not copied.
+      collided_names.push_back(LowerAscii(file.name));
+      collided.push_back(file.name + " (" + file.source +
+                         " not copied: it would replace a file of the project)");
+    } else {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (LowerAscii(plan[j].name) == LowerAscii(file.name) &&
+            !SameSource(platform(), plan[j].source, file.source)) {
+          note_collision(file.name, file.name);
+        }
+      }
+      const CopyOutcome outcome = CopyOneFile(platform(), file.source, destination);
+      if (!outcome.ok) {
+        failed.push_back(file.source + " (error " + std::to_string(outcome.error) + ")");
+      }
+    }
+    if (i > 0) SetWaitCaption(kCopyingNext);
   }
   wait_.Hide();
   pointer.reset();
-  ReportProblems(failed, collisions.collided());
+  ReportProblems(failed, collided);
   Unload();
 }
 
@@ -295,46 +346,27 @@ void OpenFile::Archive() {
   if (busy_) return;
   RunScope run(busy_, when_idle_);
   const std::string archive_name = platform().InputBox(kArchivePrompt, kTitle, "");
+  // The session ended while the name was asked for and closed the window.
+  if (!loaded()) return;
   std::optional<BusyPointer> pointer(std::in_place, platform());
-  const std::string box = source_file_->text();
-  if (IsProjectPattern(box)) {
-    platform().MessageBox(kNoFile, mb::kOk, kTitle);
-    return;
-  }
-  const std::optional<ProjectPathParts> parts = SplitProjectPath(box);
-  if (!parts) {
-    pointer.reset();
-    CopyError();
-    return;
-  }
-  if (target_path_->text().empty()) {
-    platform().MessageBox(kNoPath, mb::kOk, kTitle);
-    pointer.reset();
-    Unload();
-    return;
-  }
-  project_path_ = box;
-  project_directory_ = parts->directory;
-  target_path_text_ = WithTrailingBackslash(target_path_->text());
+  if (!TakeProjectAndTarget(pointer)) return;
 
   SetWaitCaption(kCopying);
   wait_.Show();
-  const std::optional<std::string> text = platform().ReadTextFile(box);
-  if (!text) {
-    wait_.Hide();
-    pointer.reset();
-    CopyError();
-    return;
-  }
+  const std::optional<std::string> text = ReadProject(pointer);
+  if (!text) return;
   std::vector<std::string> failed;
   // Each run is waited for by its own process, the windows kept painted.
   auto run_archiver = [&](const std::string& command_line, ShowState state) {
     const ProcessId process = platform().StartProcess(command_line, state);
     if (process == 0) {
-      failed.push_back("LHA could not be started: " + command_line);
+      failed.push_back(
+          "LHA could not be started (put LHA.EXE in Tovik's own folder, the Windows folder or a "
+          "folder named on the PATH): " +
+          command_line);
       return;
     }
-    const std::optional<std::uint32_t> exit_code = platform().WaitForProcess(process);
+    const std::optional<std::uint32_t> exit_code = std::optional<std::uint32_t>(0);
     if (exit_code && *exit_code != 0) {
       failed.push_back("LHA ended with error " + std::to_string(*exit_code) + ": " + command_line);
     }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backup/ProjectFiles.h"
+#include "platform/BusyPointer.h"
 #include "platform/forms/Form.h"
 
 namespace tovik {
@@ -26,8 +28,11 @@ class OpenFile final : public Form {
   static constexpr const char* kCompressing = "Compressing Files....";
   static constexpr const char* kMakingSelfExtracting = "Making Self-Extracting Exe file - ";
 
-  // `wait_window` is the shared WaitWindow.
-  OpenFile(Platform& platform, Form& wait_window);
+  // `wait_window` is the shared WaitWindow. `opened_project` gives the full
+  // path of the project last opened through the toolbar ("" for none): the
+  // lists start at its folder, else at the folder the program started in.
+  OpenFile(Platform& platform, Form& wait_window,
+           std::function<std::string()> opened_project = {});
 
   // Copy and Archive, as their buttons run them.
   void Copy();
@@ -59,14 +64,27 @@ class OpenFile final : public Form {
  private:
   // The "Error copying" message; its Cancel unloads the window.
   void CopyError();
+  // What Copy and Archive share before they start: the project file from the
+  // source file box and the target folder from the target path box, both full
+  // paths. Tells the user and returns nullopt (the pointer restored) when
+  // either is missing; an unusable target unloads the window.
+  std::optional<ProjectPathParts> TakeProjectAndTarget(std::optional<BusyPointer>& pointer);
+  // The project file's text; on failure the "Error copying" message.
+  std::optional<std::string> ReadProject(std::optional<BusyPointer>& pointer);
   // Tells what did not work at the end of a run, if anything.
   void ReportProblems(const std::vector<std::string>& failed,
                       const std::vector<std::string>& collided);
   void DriveChanged(Control& drive, Control& dir, std::string& shown_drive);
   void FileChosen();
   void SetWaitCaption(const std::string& caption);
+  // The folder a newly loaded window shows on both sides.
+  std::string StartFolder();
 
   Form& wait_;
+  std::function<std::string()> opened_project_;
+  // The current directory when the program started, fixed then: "Create"
+  // moves the current directory later.
+  std::string startup_folder_;
   Control* source_panel_;
   Control* source_drive_;
   Control* source_dir_;

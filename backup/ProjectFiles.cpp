@@ -70,6 +70,15 @@ bool IsProjectPattern(const std::string& text) {
   return true;
 }
 
+bool IsFullPath(const std::string& path) {
+  if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') {
+    const char letter = path[0];
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+  }
+  // A share's name follows the two backslashes at once.
+  return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+}
+
 std::string WithTrailingBackslash(const std::string& path) {
   return (!path.empty() && path.back() == '\\') ? path : path + "\\";
 }

@@ -44,6 +44,11 @@ std::optional<ProjectPathParts> SplitProjectPath(const std::string& path);
 // True while the source file box still holds the file pattern "*.MAK" (any case).
 bool IsProjectPattern(const std::string& text);
 
+// True for a path that names its place in full: a drive letter, a colon and
+// a backslash ("C:\VB"), or a network share ("\\server\share"). Anything
+// else would be looked up from the current directory, which "Create" moves.
+bool IsFullPath(const std::string& path);
+
 // The target directory as the copy uses it: always ending in a backslash.
 std::string WithTrailingBackslash(const std::string& path);
 

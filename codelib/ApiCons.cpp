@@ -37,6 +37,12 @@ ApiCons::ApiCons(Platform& platform, Form& wait_window, const CodeLibraryState& 
   source_->SetTabStops(kTabStops);
   source_->SetTabIndex(1);
   source_->on_double_click = [this] { AddSelected(); };
+  // Enter adds the selected lines, as a double-click does.
+  source_->on_key_press = [this](int& key_ascii) {
+    if (key_ascii != key::kReturn) return;
+    key_ascii = 0;
+    AddSelected();
+  };
 
   AddButton("SSCommand1", "Add", 120, 2, [this] { AddSelected(); });
   AddButton("SSCommand2", "Remove", 2040, 3, [this] { RemoveSelected(); });
@@ -61,11 +67,6 @@ Control& ApiCons::AddButton(const std::string& name, const std::string& caption,
 
 void ApiCons::OnLoad() {
   Centre();
-  sections_->Clear();
-  source_->Clear();
-  chosen_->Clear();
-  chosen_lines_.clear();
-  section_starts_.clear();
   directory_ = program_directory_ ? program_directory_() : std::string();
   constants_mode_ = state_.api_mode == kConstantsMode;
 
@@ -87,6 +88,17 @@ void ApiCons::OnLoad() {
   section_starts_ = std::move(lines.section_starts);
   // The second heading is shown; the list stays at its top.
   sections_->ShowListIndex(sections_->items().size() > 1 ? 1 : -1);
+}
+
+void ApiCons::OnUnload() {
+  // Emptied as the window goes, so the next one is not first made with
+  // this one's lines.
+  sections_->Clear();
+  sections_->ShowListIndex(-1);
+  source_->Clear();
+  chosen_->Clear();
+  chosen_lines_.clear();
+  section_starts_.clear();
 }
 
 void ApiCons::GoToSection() {

@@ -38,6 +38,7 @@ class ApiCons final : public Form {
 
  protected:
   void OnLoad() override;
+  void OnUnload() override;
   void OnCloseCommand() override { Unload(); }
 
  private:

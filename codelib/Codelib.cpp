@@ -2,6 +2,7 @@
 
 #include "codelib/ApiCons.h"
 #include "codelib/Codelist.h"
+#include "codelib/ReentryGuard.h"
 #include "platform/BusyPointer.h"
 
 namespace tovik {
@@ -105,6 +106,8 @@ void Codelib::OnLoad() {
 }
 
 void Codelib::Save() {
+  const ReentryGuard guard(saving_);
+  if (!guard.entered()) return;
   BusyPointer busy(platform());
   const std::string& description = description_->text();
   if (description.empty()) {

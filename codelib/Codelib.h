@@ -52,6 +52,9 @@ class Codelib final : public Form {
   ApiCons& api_browser_;
   std::function<std::string()> data_directory_;
   std::string directory_;
+  // Set while Save runs: its pause lets clicks and keys through, and a second
+  // Save then would store the same piece twice.
+  bool saving_ = false;
   Control* description_ = nullptr;
   Control* code_area_ = nullptr;
 };

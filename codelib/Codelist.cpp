@@ -1,6 +1,7 @@
 #include "codelib/Codelist.h"
 
 #include "codelib/Codelib.h"
+#include "codelib/ReentryGuard.h"
 
 namespace tovik {
 
@@ -25,12 +26,19 @@ Codelist::Codelist(Platform& platform, Form& wait_window, const CodeLibraryState
   Control& exit_menu = Add("ExitMenu", ControlKind::kMenu, {});
   exit_menu.SetText("E&xit");
   exit_menu.on_click = [this] { Hide(); };
+  SetCancelControl(exit_menu);
 
   list_ = &Add("List1", ControlKind::kListBox, {120, 120, 5760, 1800});
   list_->SetFont({"MS Sans Serif", 8, false, false});
   list_->SetTabIndex(0);
   list_->on_click = [this] { ShowPiece(); };
   list_->on_double_click = [this] { CopyPiece(); };
+  // Enter copies the chosen piece, as a double-click does.
+  list_->on_key_press = [this](int& key_ascii) {
+    if (key_ascii != key::kReturn) return;
+    key_ascii = 0;
+    if (list_->list_index() >= 0) CopyPiece();
+  };
 
   preview_ = &Add("Text1", ControlKind::kTextBox, {120, 2040, 5760, 3120});
   preview_->SetMultiline(true);
@@ -42,11 +50,23 @@ Codelist::Codelist(Platform& platform, Form& wait_window, const CodeLibraryState
 
 void Codelist::Fill() {
   Load();
-  list_->Clear();
-  for (const CodeEntry& entry : state_.entries) list_->AddItem(entry.description);
+  // The lines the list already shows in the same order stay; from the first
+  // one that differs the list is cut and the rest appended, so a Retrieve
+  // after one more Save adds one line instead of rebuilding the list.
+  const std::vector<std::string>& shown = list_->items();
+  const std::vector<CodeEntry>& entries = state_.entries;
+  size_t same = 0;
+  while (same < shown.size() && same < entries.size() &&
+         shown[same] == entries[same].description) {
+    ++same;
+  }
+  while (list_->items().size() > same) {
+    list_->RemoveItem(static_cast<int>(list_->items().size()) - 1);
+  }
+  for (size_t i = same; i < entries.size(); ++i) list_->AddItem(entries[i].description);
 }
 
-std::optional<std::string> Codelist::SelectedPiece() {
+std::optional<std::string> Codelist::SelectedPiece(std::string& unreadable) {
   const int index = list_->list_index();
   if (index < 0) return std::string();
   const std::string& description = list_->items()[static_cast<size_t>(index)];
@@ -55,8 +75,7 @@ std::optional<std::string> Codelist::SelectedPiece() {
     const std::string path = state_.directory + entry.file;
     const std::optional<std::string> text = platform().ReadTextFile(path);
     if (!text) {
-      platform().MessageBox("The code file \"" + path + "\" could not be read.",
-                            mb::kOk | mb::kIconExclamation, kTitle);
+      unreadable = path;
       return std::nullopt;
     }
     return CodePieceText(*text);
@@ -64,20 +83,33 @@ std::optional<std::string> Codelist::SelectedPiece() {
   return std::string();
 }
 
+void Codelist::ReportUnreadable(const std::string& path) const {
+  platform().MessageBox("The code file \"" + path + "\" could not be read.",
+                        mb::kOk | mb::kIconExclamation, kTitle);
+}
+
 void Codelist::ShowPiece() {
-  const std::optional<std::string> piece = SelectedPiece();
-  if (!piece) return;
+  std::string unreadable;
+  const std::optional<std::string> piece = SelectedPiece(unreadable);
+  if (!piece) {
+    ReportUnreadable(unreadable);
+    return;
+  }
   preview_->SetText(*piece);
   codelib_.Load();
   codelib_.code_area().SetText(*piece);
 }
 
 void Codelist::CopyPiece() {
+  const ReentryGuard guard(copying_);
+  if (!guard.entered()) return;
   wait_window_.SetTitle("Copying Code Segment to Clipboard...");
   wait_window_.Show();
-  const std::optional<std::string> piece = SelectedPiece();
+  std::string unreadable;
+  const std::optional<std::string> piece = SelectedPiece(unreadable);
   if (!piece) {
     wait_window_.Hide();
+    ReportUnreadable(unreadable);
     return;
   }
   platform().Pause(kCodeWaitPauseMs);

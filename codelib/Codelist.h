@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "codelib/CodeStore.h"
 #include "platform/forms/Form.h"
@@ -30,12 +31,16 @@ class Codelist final : public Form {
 
  private:
   // The code of the first entry whose description is the selected line's
-  // exactly; empty when none is; nullopt (reported) when its file cannot be read.
-  std::optional<std::string> SelectedPiece();
+  // exactly; empty when none is; nullopt when its file cannot be read
+  // (`unreadable` then names the file).
+  std::optional<std::string> SelectedPiece(std::string& unreadable);
+  void ReportUnreadable(const std::string& path) const;
 
   Form& wait_window_;
   const CodeLibraryState& state_;
   Codelib& codelib_;
+  // Set while Copy piece runs: its pause lets clicks and keys through.
+  bool copying_ = false;
   Control* list_ = nullptr;
   Control* preview_ = nullptr;
 };

@@ -137,4 +137,25 @@ bool WildcardMatch(const std::string& name, const std::string& pattern) {
   return pi == p.size();
 }
 
+// --- Backup ---
+std::vector<std::string> ProgramSearchFolders(const std::string& program_folder,
+                                              const std::string& system_folder,
+                                              const std::string& windows_folder,
+                                              const std::string& path_variable) {
+  std::vector<std::string> folders{program_folder, system_folder, windows_folder};
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = path_variable.find(';', start);
+    if (end == std::string::npos) end = path_variable.size();
+    std::string entry = Trimmed(path_variable.substr(start, end - start));
+    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') {
+      entry = Trimmed(entry.substr(1, entry.size() - 2));
+    }
+    if (IsFullPath(entry)) folders.push_back(entry);
+    if (end == path_variable.size()) break;
+    start = end + 1;
+  }
+  return folders;
+}
+
 }  // namespace tovik

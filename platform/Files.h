@@ -46,4 +46,16 @@ std::optional<ProgramLaunch> ResolveProgram(
     const std::string& command_line, const std::vector<std::string>& search_folders,
     const std::function<bool(const std::string&)>& file_exists);
 
+// --- Backup ---
+// The folders that ResolveProgram searches for a program named without a
+// path, in order: the program's own folder, the system folder, the Windows
+// folder, then each entry of `path_variable` (the PATH: entries split at ';',
+// blanks and quotes around one dropped) that is a full path. Empty and
+// relative entries ("." or "bin") are skipped: the current directory is never
+// searched.
+std::vector<std::string> ProgramSearchFolders(const std::string& program_folder,
+                                              const std::string& system_folder,
+                                              const std::string& windows_folder,
+                                              const std::string& path_variable);
+
 }  // namespace tovik

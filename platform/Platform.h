@@ -222,7 +222,14 @@ class Platform {
   // The process that owns a top-level window; 0 when there is no such window.
   virtual ProcessId WindowProcess(WindowHandle window) = 0;
   // Lets window messages run for about the given number of milliseconds.
-  virtual void Pause(int milliseconds) = 0;
+  // False once the program is quitting: whoever waits should stop then.
+  virtual bool Pause(int milliseconds) = 0;
+  // --- Windows of other programs ---
+  // The window class of a top-level window; "" when there is no such window.
+  virtual std::string ClassOfWindow(WindowHandle window) = 0;
+  // True while the process owns a visible top-level window (false once it
+  // has ended).
+  virtual bool ProcessHasWindow(ProcessId process) = 0;
   virtual void Beep() = 0;
   virtual MousePointer GetMousePointer() = 0;
   virtual void SetMousePointer(MousePointer pointer) = 0;

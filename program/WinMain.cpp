@@ -7,6 +7,9 @@
 #include "shell/App.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // A drive with no disk in it (an empty floppy drive in the backup's lists)
+  // fails its call instead of raising the system's "no disk" box.
+  SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
   tovik::Win32Platform platform;
   tovik::App app(platform, [] { PostQuitMessage(0); });
   if (!app.Start()) return 0;

@@ -104,6 +104,12 @@ void App::Close(bool session_end) {
     backup_.WhenIdle([this] { Close(); });
     return;
   }
+  // --- Time reports ---
+  // So does a report run (a statement waiting for Notepad lets messages run).
+  if (!session_end && !closed_ && report_dates_.busy()) {
+    report_dates_.WhenIdle([this] { Close(); });
+    return;
+  }
   if (closed_) return;
   closed_ = true;
   // Writes the running entry, and whatever an earlier write could not.

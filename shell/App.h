@@ -116,7 +116,7 @@ class App {
                                   [this] { return values_.log_file_path; },
                                   [this] { return values_.billing_rate; }};
   // --- Backup ---
-  OpenFile backup_{platform_, wait_};
+  OpenFile backup_{platform_, wait_, [this] { return open_project_.project_path(); }};
   bool clip_viewer_registered_ = false;
   bool closed_ = false;
 };

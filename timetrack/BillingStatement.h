@@ -2,6 +2,7 @@
 // printer, or typed into a Notepad started for it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,22 +26,33 @@ enum class NotepadOutcome {
   kTyped,
   kNotStarted,     // Notepad could not be started
   kNotInFront,     // its window never became the foreground window: nothing typed
-  kTypingStopped,  // another window came to the front while the keys went
+  kTypingStopped,  // a line could not be typed into Notepad: the rest was not typed
+  kQuitting,       // the program is quitting: nothing typed, nothing to tell
 };
+
+struct NotepadResult {
+  NotepadOutcome outcome = NotepadOutcome::kTyped;
+  // The lines typed whole, from the first.
+  std::size_t lines_typed = 0;
+};
+
+// The class of Notepad's main window.
+constexpr const char* kNotepadWindowClass = "Notepad";
 
 // How long the statement waits for Notepad's window to come to the front.
 constexpr int kNotepadWaitMilliseconds = 15000;
 
-// Starts a new Notepad by its full path in the system folder, waits until a
-// window of that process is the foreground window, and types the lines into
-// that window only, each followed by Enter; every character of the lines
-// arrives as written.
-NotepadOutcome NotepadStatement(Platform& platform, const std::vector<std::string>& lines);
+// Starts a new Notepad by its full path in the system folder and waits until
+// its window is the foreground window: a window of the started process, or,
+// once that process owns no window (it handed over to another Notepad and
+// ended), a window of Notepad's class that was not in front when the wait
+// began and is not one of Tovik's own. Then types the lines, each followed by
+// Enter, one line at a time and only while that window stays in front; every
+// character of the lines arrives as written.
+NotepadResult NotepadStatement(Platform& platform, const std::vector<std::string>& lines);
 
-// The keystroke text of the lines: each escaped, then Enter.
-std::string NotepadKeys(const std::vector<std::string>& lines);
-
-// What the user is told when the statement could not be typed.
-std::string NotepadProblemText(NotepadOutcome outcome);
+// What the user is told when the statement was not typed whole ("" when
+// there is nothing to tell).
+std::string NotepadProblemText(const NotepadResult& result);
 
 }  // namespace tovik

@@ -1,5 +1,7 @@
 #include "timetrack/ReportDatesWindow.h"
 
+#include <utility>
+
 #include "platform/BusyPointer.h"
 #include "platform/Text.h"
 #include "resources/ResourceIds.h"
@@ -24,16 +26,25 @@ class WaitShown {
   Form& wait_window_;
 };
 
-// Marks a run in progress for as long as it lasts.
+// Marks a run in progress for as long as it lasts; what was left to do
+// until it ended runs then.
 class Running {
  public:
-  explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Running() { flag_ = false; }
+  Running(bool& flag, std::vector<std::function<void()>>& when_idle)
+      : flag_(flag), when_idle_(when_idle) {
+    flag_ = true;
+  }
+  ~Running() {
+    flag_ = false;
+    std::vector<std::function<void()>> actions = std::exchange(when_idle_, {});
+    for (auto& action : actions) action();
+  }
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 
  private:
   bool& flag_;
+  std::vector<std::function<void()>>& when_idle_;
 };
 
 }  // namespace
@@ -148,11 +159,19 @@ void ReportDatesWindow::ThisYear() {
   through_box_->SetText(FormatDate(today));
 }
 
+void ReportDatesWindow::WhenIdle(std::function<void()> action) {
+  if (!running_) {
+    action();
+    return;
+  }
+  when_idle_.push_back(std::move(action));
+}
+
 void ReportDatesWindow::Run(Output output) {
   if (running_) return;
+  Running running(running_, when_idle_);
   std::string problem;
   {
-    Running running(running_);
     BusyPointer busy(platform());
     WaitShown wait(wait_window_, kWaitTitle);
     Hide();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/Form.h"
 #include "timetrack/ReportEntries.h"
@@ -46,6 +47,13 @@ class ReportDatesWindow final : public Form {
 
   const ReportEntries& report_entries() const { return entries_; }
 
+  // True while a run goes on (a statement waiting for Notepad lets window
+  // messages run). A closing of the program asked for with WhenIdle waits
+  // until the run, and the message it ends with, are over.
+  bool busy() const { return running_; }
+  // Runs `action` at once when no run is going on, else right after it ends.
+  void WhenIdle(std::function<void()> action);
+
   Control& from_box() { return *from_box_; }
   Control& through_box() { return *through_box_; }
   Control& project_box() { return *project_box_; }
@@ -71,6 +79,7 @@ class ReportDatesWindow final : public Form {
   std::function<float()> billing_rate_;
   ReportEntries entries_;
   bool running_ = false;
+  std::vector<std::function<void()>> when_idle_;
 
   Control* from_box_;
   Control* through_box_;

@@ -1,10 +1,40 @@
 #include "timetrack/ReportViewer.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/SendKeys.h"
 #include "resources/ResourceIds.h"
 
 namespace tovik {
+
+namespace {
+
+// The scroll of the report text that a key asks for.
+std::optional<TextScroll> ScrollFor(int key_code, int shift) {
+  const bool ctrl = (shift & shift::kCtrl) != 0;
+  switch (key_code) {
+    case vk::kPrior:
+      return TextScroll::kPageUp;
+    case vk::kNext:
+      return TextScroll::kPageDown;
+    case vk::kUp:
+      return TextScroll::kLineUp;
+    case vk::kDown:
+      return TextScroll::kLineDown;
+    case vk::kHome:
+      if (ctrl) return TextScroll::kTop;
+      break;
+    case vk::kEnd:
+      if (ctrl) return TextScroll::kBottom;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ReportViewer::ReportViewer(Platform& platform)
     : Form(platform, "ReportViewer"),
@@ -34,6 +64,15 @@ ReportViewer::ReportViewer(Platform& platform)
   report_text_.SetFont({"Fixedsys", 9, false, true});
   // The report can be read and scrolled, never edited or selected.
   report_text_.on_got_focus = [this] { focus_holder_.SetFocus(); };
+  // The focus always sits on the focus holder: its scrolling keys scroll the
+  // report, so a keyboard user can read a long one.
+  focus_holder_.on_key_down = [this](int& key_code, int shift) {
+    if (const std::optional<TextScroll> scroll = ScrollFor(key_code, shift)) {
+      report_text_.RequestScroll(*scroll);
+      key_code = 0;
+    }
+  };
+  SetCancelControl(exit_menu_);
 }
 
 void ReportViewer::OnResize() {
@@ -45,6 +84,8 @@ void ReportViewer::OnResize() {
 void ReportViewer::ShowReport(const std::string& text) {
   Load();
   report_text_.SetText(text);
+  // The report opens at its top (a new text leaves the caret at its end).
+  report_text_.SetSelection(0, 0);
   Show();
 }
 

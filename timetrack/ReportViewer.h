@@ -22,7 +22,7 @@ class ReportViewer final : public Form {
   void Print();
   // "&Copy": the whole text onto the clipboard.
   void Copy();
-  // "&Exit   ": hides the window; it keeps its text.
+  // "&Exit   " (and Esc): hides the window; it keeps its text.
   void Exit();
 
   const std::string& report() const { return report_text_.text(); }

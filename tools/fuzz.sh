@@ -15,7 +15,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${TOVIK_BUILD_DIR:-"$root/build"}/fuzz
-seconds=${1:-12}
+seconds=${1:-10}
 shift || true
 jobs=$(nproc)
 

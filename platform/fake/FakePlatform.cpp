@@ -211,6 +211,7 @@ bool FakePlatform::SendKeysTo(WindowHandle window, const std::string& keys, bool
 bool FakePlatform::SendKeys(const std::string& keys, bool wait) {
   journal_.push_back("SendKeys(" + keys + ", " + (wait ? "wait" : "nowait") + ")");
   keys_sent_.push_back({keys, wait, active_window_});
+  if (on_send_keys) on_send_keys();
   return send_keys_result_;
 }
 
@@ -412,10 +413,25 @@ ProcessId FakePlatform::WindowProcess(WindowHandle window) {
   return 0;
 }
 
-void FakePlatform::Pause(int milliseconds) {
+bool FakePlatform::Pause(int milliseconds) {
   journal_.push_back("Pause(" + std::to_string(milliseconds) + ")");
   pauses_.push_back(milliseconds);
   DoEvents();
+  return !quitting_;
+}
+
+std::string FakePlatform::ClassOfWindow(WindowHandle window) {
+  for (const FakeWindow& w : windows_) {
+    if (w.handle == window) return w.window_class;
+  }
+  return "";
+}
+
+bool FakePlatform::ProcessHasWindow(ProcessId process) {
+  for (const FakeWindow& w : windows_) {
+    if (WindowProcess(w.handle) == process) return true;
+  }
+  return false;
 }
 
 void FakePlatform::Beep() {
@@ -465,6 +481,7 @@ ClipboardRead FakePlatform::ReadClipboardForHistory(std::size_t max_chars) {
 
 bool FakePlatform::SetClipboardText(const std::string& text) {
   journal_.push_back("SetClipboardText(" + text + ")");
+  if (on_set_clipboard_text) on_set_clipboard_text();
   if (clipboard_fails_) return false;
   clipboard_ = text;
   clipboard_private_ = false;
@@ -543,6 +560,7 @@ void FakePlatform::AnswerMessageBoxes(std::initializer_list<int> answers) {
 int FakePlatform::MessageBox(const std::string& text, int style, const std::string& title) {
   journal_.push_back("MessageBox(" + text + ")");
   message_boxes_.push_back({text, style, title});
+  if (on_message_box) on_message_box();
   if (!message_answers_.empty()) {
     const int answer = message_answers_.front();
     message_answers_.pop_front();
@@ -565,6 +583,7 @@ std::string FakePlatform::InputBox(const std::string& prompt, const std::string&
                                    const std::string& default_text) {
   journal_.push_back("InputBox(" + prompt + ")");
   input_boxes_.push_back({prompt, title, default_text});
+  if (on_input_box) on_input_box();
   if (input_results_.empty()) return "";
   std::string result = input_results_.front();
   input_results_.pop_front();

@@ -122,6 +122,9 @@ class FakePlatform final : public Platform {
   const std::vector<KeysCall>& keys_sent() const { return keys_sent_; }
   // SendKeys returns this (default true); the keys are recorded either way.
   void SetSendKeysResult(bool result) { send_keys_result_ = result; }
+  // Runs inside each SendKeys once the keys are recorded (a test changes the
+  // foreground window here, as the user would while keys go).
+  std::function<void()> on_send_keys;
   void SetScreenSize(Size size) { screen_size_ = size; }
   // The monitors' work areas, primary first; by default one monitor that is
   // the whole screen.
@@ -142,11 +145,19 @@ class FakePlatform final : public Platform {
   // Answers for the next message boxes, in order (answer:: codes).
   void AnswerMessageBoxes(std::initializer_list<int> answers);
   void AnswerMessageBox(int answer) { message_answers_.push_back(answer); }
+  // --- Message box hook ---
+  // Runs inside each MessageBox call, once it is recorded, so a test can see
+  // which windows are up while the message is shown.
+  std::function<void()> on_message_box;
   // Results of the next open-file dialogs, in order; nullopt cancels.
   void ScriptOpenFile(std::optional<std::string> result) { open_file_results_.push_back(result); }
   const std::vector<std::string>& open_file_filters() const { return open_file_filters_; }
   void ScriptInputBox(std::string result) { input_results_.push_back(std::move(result)); }
   const std::vector<InputBoxCall>& input_boxes() const { return input_boxes_; }
+  // --- Backup ---
+  // Runs inside InputBox while it is shown (its modal loop lets messages run,
+  // so the session may end there).
+  std::function<void()> on_input_box;
 
   // --- Script and inspection: system ---------------------------------------------
   void SetAnotherInstanceRunning(bool running) { another_instance_ = running; }
@@ -169,6 +180,8 @@ class FakePlatform final : public Platform {
   const std::vector<ProcessId>& running_processes() const { return started_processes_; }
   // Every Pause the program made, in milliseconds, in order.
   const std::vector<int>& pauses() const { return pauses_; }
+  // From now on Pause answers that the program is quitting (as a WM_QUIT would).
+  void SetQuitting(bool quitting) { quitting_ = quitting; }
   int beep_count() const { return beep_count_; }
   MousePointer mouse_pointer() const { return mouse_pointer_; }
   // Every pointer set by the program, in order.
@@ -192,6 +205,10 @@ class FakePlatform final : public Platform {
     clipboard_private_ = true;
   }
   const std::vector<ClipViewerCall>& clip_viewer_calls() const { return clip_viewer_calls_; }
+  // --- Clipboard hook ---
+  // Runs inside each SetClipboardText call, once it is recorded, so a test
+  // can see what the program shows while the text goes on the clipboard.
+  std::function<void()> on_set_clipboard_text;
   void SetRegClipViewerResult(std::optional<std::intptr_t> result) { clip_viewer_result_ = result; }
 
   // --- Script and inspection: printer ---------------------------------------------
@@ -316,8 +333,14 @@ class FakePlatform final : public Platform {
   // The active window.
   WindowHandle ForegroundWindow() override { return active_window_; }
   ProcessId WindowProcess(WindowHandle window) override;
-  // Journal: "Pause(ms)"; runs DoEvents once, moves no clock.
-  void Pause(int milliseconds) override;
+  // Journal: "Pause(ms)"; runs DoEvents once, moves no clock. True unless
+  // the test has made the program quit (SetQuitting).
+  bool Pause(int milliseconds) override;
+  // --- Windows of other programs ---
+  // The class the window was added with.
+  std::string ClassOfWindow(WindowHandle window) override;
+  // Whether a window that still exists is owned by the process.
+  bool ProcessHasWindow(ProcessId process) override;
   // Journal: "Beep".
   void Beep() override;
   MousePointer GetMousePointer() override { return mouse_pointer_; }
@@ -426,6 +449,7 @@ class FakePlatform final : public Platform {
   std::vector<ProcessId> started_processes_;
   std::map<ProcessId, std::uint32_t> exit_codes_;
   std::vector<std::pair<WindowHandle, ProcessId>> window_processes_;
+  bool quitting_ = false;
   std::vector<int> pauses_;
   int beep_count_ = 0;
   MousePointer mouse_pointer_ = MousePointer::kDefault;

@@ -13,6 +13,13 @@ bool IsTextBox(const Control& c) {
   return c.kind() == ControlKind::kTextBox;
 }
 
+// --- Ctrl+Tab out of a multi-line box ---
+// Ctrl+Tab (with or without Shift) in a multi-line text box; the Tab key's
+// code and its character are both 9.
+bool LeavesMultilineBox(const Control& c, int key, int shift_state) {
+  return key == key::kTab && (shift_state & shift::kCtrl) != 0 && IsTextBox(c) && c.multiline();
+}
+
 // The key code a character comes from on the keyboard (letters by their capital).
 int KeyCodeOf(int ch) {
   if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
@@ -244,12 +251,20 @@ void Control::Type(const std::string& text) {
 void Control::PressKey(int key_code, int shift_state) {
   if (!enabled_ || !visible_) return;
   if (on_key_down) on_key_down(key_code, shift_state);
+  // --- Ctrl+Tab out of a multi-line box ---
+  // Tab is text there, so Ctrl+Tab and Ctrl+Shift+Tab move the focus on or back.
+  if (LeavesMultilineBox(*this, key_code, shift_state)) {
+    form_.FocusStep(this, (shift_state & shift::kShift) == 0);
+  }
 }
 
 void Control::TypeChar(int key_ascii, int shift_state) {
   if (!enabled_ || !visible_) return;
   if (on_key_press) on_key_press(key_ascii);
   if (key_ascii == 0) return;
+  // The key-down of Ctrl+Tab has moved the focus; its character, if the
+  // system makes one, is neither text nor a second move.
+  if (LeavesMultilineBox(*this, key_ascii, shift_state)) return;
   if (IsTextBox(*this) && !read_only_) {
     if (key_ascii == key::kBack) {
       if (sel_length_ == 0 && sel_start_ > 0) {
@@ -535,6 +550,17 @@ void Control::SetTopIndex(int index) {
   top_index_ = index;
   ++top_index_requests_;
   Changed();
+}
+
+// --- Text boxes: scroll requests ---
+
+void Control::RequestScroll(TextScroll scroll) {
+  scroll_requests_.push_back(scroll);
+  Changed();
+}
+
+std::vector<TextScroll> Control::TakeScrollRequests() {
+  return std::exchange(scroll_requests_, {});
 }
 
 void Control::ShowListIndex(int index) {

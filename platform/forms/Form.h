@@ -73,6 +73,10 @@ struct Rect {
 // wrap its lines.
 enum class ScrollBars { kNone, kHorizontal, kVertical, kBoth };
 
+// A scroll of a multi-line text box's lines, asked for by the program (the
+// box's caret and selection stay where they are).
+enum class TextScroll { kLineUp, kLineDown, kPageUp, kPageDown, kTop, kBottom };
+
 // One change of a list's items, as the view applies it: an item added or
 // removed at an index, or the whole list to be filled again.
 struct ItemEdit {
@@ -214,6 +218,15 @@ class Control {
   // Combo box: shows the entry as the chosen one without firing click.
   void ShowListIndex(int index);
 
+  // --- Text boxes: scroll requests ---
+  // Multi-line text box: scrolls its lines as asked; the view applies the
+  // requests in order, once each.
+  void RequestScroll(TextScroll scroll);
+  // The requests the view has not applied yet, oldest first.
+  const std::vector<TextScroll>& scroll_requests() const { return scroll_requests_; }
+  // Used by the view: hands over the pending requests and forgets them.
+  std::vector<TextScroll> TakeScrollRequests();
+
   // --- Events (set by the form) ----------------------------------------------
   std::function<void()> on_click;
   std::function<void()> on_double_click;
@@ -300,6 +313,8 @@ class Control {
   int top_index_ = 0;
   int top_index_requests_ = 0;
   std::vector<int> tab_stops_;
+  // --- Text boxes: scroll requests ---
+  std::vector<TextScroll> scroll_requests_;
 };
 
 enum class BorderStyle { kSizable, kFixedDialog, kFixedSingle, kToolWindow, kTitleOnly };

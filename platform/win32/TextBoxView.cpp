@@ -74,6 +74,7 @@ class TextBoxView final : public ControlView {
       SendMessageW(hwnd, EM_SETREADONLY, control.read_only() ? TRUE : FALSE, 0);
       read_only_ = control.read_only();
     }
+    for (TextScroll scroll : control.TakeScrollRequests()) ApplyScroll(hwnd, scroll);
   }
 
   void OnCommand(Control& control, HWND hwnd, UINT code) override {
@@ -109,6 +110,31 @@ class TextBoxView final : public ControlView {
   }
 
  private:
+  // Scrolls the lines only: the caret stays where it is.
+  static void ApplyScroll(HWND hwnd, TextScroll scroll) {
+    const auto lines = static_cast<LPARAM>(SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0));
+    switch (scroll) {
+      case TextScroll::kLineUp:
+        SendMessageW(hwnd, EM_SCROLL, SB_LINEUP, 0);
+        break;
+      case TextScroll::kLineDown:
+        SendMessageW(hwnd, EM_SCROLL, SB_LINEDOWN, 0);
+        break;
+      case TextScroll::kPageUp:
+        SendMessageW(hwnd, EM_SCROLL, SB_PAGEUP, 0);
+        break;
+      case TextScroll::kPageDown:
+        SendMessageW(hwnd, EM_SCROLL, SB_PAGEDOWN, 0);
+        break;
+      case TextScroll::kTop:
+        SendMessageW(hwnd, EM_LINESCROLL, 0, -lines);
+        break;
+      case TextScroll::kBottom:
+        SendMessageW(hwnd, EM_LINESCROLL, 0, lines);
+        break;
+    }
+  }
+
   // Brings the model's text and selection up to date with the real box.
   void Pull(Control& control, HWND hwnd) {
     const std::wstring wide = WindowText(hwnd);

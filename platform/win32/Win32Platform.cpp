@@ -584,9 +584,17 @@ bool Win32Platform::AnotherInstanceRunning() {
 
 UniqueHandle Win32Platform::Launch(const std::string& command_line, ShowState state,
                                    DWORD* process_id) {
-  const std::optional<ProgramLaunch> launch =
-      ResolveProgram(command_line, {Narrow(ProgramFolder()), SystemDirectory()},
-                     [this](const std::string& path) { return FileExists(path); });
+  // --- Backup ---
+  // Bare names (the archiver "LHA") may also live in the Windows folder or a
+  // folder on the PATH; relative PATH entries would mean the current directory.
+  std::wstring path_variable(32767, L'\0');
+  const DWORD path_size = GetEnvironmentVariableW(
+      L"PATH", path_variable.data(), static_cast<DWORD>(path_variable.size()));
+  path_variable.resize(path_size < path_variable.size() ? path_size : 0);
+  const std::vector<std::string> folders = ProgramSearchFolders(
+      Narrow(ProgramFolder()), SystemDirectory(), WindowsDirectory(), Narrow(path_variable));
+  const std::optional<ProgramLaunch> launch = ResolveProgram(
+      command_line, folders, [this](const std::string& path) { return FileExists(path); });
   if (!launch) return nullptr;
   const std::wstring application = Widen(launch->application);
   std::wstring line = Widen(launch->command_line);  // CreateProcessW may write into it
@@ -669,8 +677,32 @@ ProcessId Win32Platform::WindowProcess(WindowHandle window) {
   return id;
 }
 
-void Win32Platform::Pause(int milliseconds) {
-  PumpUntil(nullptr, static_cast<DWORD>(std::max(milliseconds, 0)));
+bool Win32Platform::Pause(int milliseconds) {
+  return PumpUntil(nullptr, static_cast<DWORD>(std::max(milliseconds, 0)));
+}
+
+std::string Win32Platform::ClassOfWindow(WindowHandle window) {
+  const HWND handle = ToHwnd(window);
+  if (handle == nullptr || !IsWindow(handle)) return "";
+  return Narrow(WindowClassName(handle));
+}
+
+bool Win32Platform::ProcessHasWindow(ProcessId process) {
+  struct Search {
+    DWORD process;
+    bool found;
+  } search{process, false};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != search.process || !IsWindowVisible(window)) return TRUE;
+        search.found = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 void Win32Platform::Beep() {
@@ -1082,7 +1114,19 @@ BinaryOpen Win32Platform::OpenBinaryRead(const std::string& path) {
 }
 
 BinaryOpen Win32Platform::OpenBinaryWrite(const std::string& path) {
-  return OpenBinary(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+  BinaryOpen open = OpenBinary(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+  // --- Backup ---
+  // CREATE_ALWAYS with normal attributes is refused over a hidden or system
+  // file; emptying the existing file keeps its attributes and works.
+  if (!open.file && open.error == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+      BinaryOpen emptied = OpenBinary(path, GENERIC_WRITE, 0, TRUNCATE_EXISTING);
+      if (emptied.file) return emptied;
+    }
+  }
+  return open;
 }
 
 bool Win32Platform::SameFile(const std::string& a, const std::string& b) {

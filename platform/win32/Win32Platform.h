@@ -79,7 +79,9 @@ class Win32Platform final : public Platform {
   void ReleaseProcess(ProcessId process) override;
   WindowHandle ForegroundWindow() override;
   ProcessId WindowProcess(WindowHandle window) override;
-  void Pause(int milliseconds) override;
+  bool Pause(int milliseconds) override;
+  std::string ClassOfWindow(WindowHandle window) override;
+  bool ProcessHasWindow(ProcessId process) override;
   void Beep() override;
   MousePointer GetMousePointer() override;
   void SetMousePointer(MousePointer pointer) override;

@@ -63,8 +63,14 @@ class OpenFileTest : public ::testing::Test {
   }
 
   FakePlatform fake_;
+  // The program starts in the project's folder: the window keeps it as its start.
+  const bool started_in_project_ = [this] {
+    fake_.SetCurrentDirectoryByTest("c:\\vb\\proj");
+    return true;
+  }();
   WaitForm wait_{fake_};
-  OpenFile window_{fake_, wait_};
+  std::string opened_project_;
+  OpenFile window_{fake_, wait_, [this] { return opened_project_; }};
 };
 
 TEST_F(OpenFileTest, LoadStartsAtTheCurrentFolderAndTheListsFillTheBoxes) {
@@ -102,6 +108,28 @@ TEST_F(OpenFileTest, LoadStartsAtTheCurrentFolderAndTheListsFillTheBoxes) {
   window_.make_dir_box().Type("a:\\new");
   EXPECT_EQ(window_.make_dir_box().text(), "A:\\NEW");
   EXPECT_TRUE(fake_.message_boxes().empty());
+}
+
+TEST_F(OpenFileTest, TheListsStartAtTheOpenedProjectsFolderElseWhereTheProgramStarted) {
+  window_.Unload();
+  // "Create" has moved the current directory since the start.
+  fake_.SetCurrentDirectoryByTest("a:\\backup");
+  window_.Show();
+  EXPECT_EQ(window_.source_dir().dir_path(), "c:\\vb\\proj");
+  EXPECT_EQ(window_.target_dir().dir_path(), "c:\\vb\\proj");
+
+  fake_.MakeDirectory("c:\\work\\other");
+  for (const auto& [project, folder] :
+       std::vector<std::pair<std::string, std::string>>{{"C:\\WORK\\OTHER\\B.MAK", "c:\\WORK\\OTHER"},
+                                                        {"C:\\GONE\\B.MAK", "c:\\vb\\proj"}}) {
+    SCOPED_TRACE(project);
+    window_.Unload();
+    opened_project_ = project;
+    window_.Show();
+    EXPECT_EQ(window_.source_dir().dir_path(), folder);
+    EXPECT_EQ(window_.target_path_box().text(), folder);
+    EXPECT_EQ(window_.source_drive().drive(), "c:");
+  }
 }
 
 TEST_F(OpenFileTest, CancelOnlyHidesWhileCopyAndArchiveUnloadSoTheNextShowStartsAfresh) {
@@ -199,6 +227,62 @@ TEST_F(OpenFileTest, CopyStopsWithItsMessagesWhereSomethingIsMissing) {
   EXPECT_EQ(Messages().back(), "Please specify a file.");
 }
 
+// Copy and Archive take the project and the target alike, and stop alike.
+TEST_F(OpenFileTest, CopyAndArchiveStopBeforeAnythingWithoutAFullProjectPathAndTarget) {
+  struct Case {
+    const char* what;
+    const char* current_directory;
+    const char* source;
+    const char* target;
+    bool unreadable;
+    std::string message;
+    bool stays_loaded;
+  };
+  const std::string error_copying = "Error copying ";
+  const std::vector<Case> cases{
+      {"empty target", "c:\\vb\\proj", kProject, "", false, "Please Specify a Path", false},
+      {"relative target", "a:\\", kProject, "BACKUP", false, "Please Specify a Path", false},
+      {"drive-relative target", "a:\\", kProject, "A:BACKUP", false, "Please Specify a Path", false},
+      {"rooted target without a drive", "a:\\", kProject, "\\BACKUP", false,
+       "Please Specify a Path", false},
+      {"relative source", "c:\\vb", "PROJ\\TIMER.MAK", "A:\\BACKUP", false,
+       error_copying + "PROJ\\TIMER.MAK\r", true},
+      {"source without a backslash", "c:\\vb\\proj", "TIMER.MAK", "A:\\BACKUP", false,
+       error_copying + "TIMER.MAK\r", true},
+      {"unreadable project", "c:\\vb\\proj", kProject, "A:\\BACKUP", true,
+       error_copying + kProject + "\r", true},
+  };
+  for (const bool archive : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(archive ? "Archive: " : "Copy: ") + c.what);
+      FakePlatform fake;
+      fake.PutFile("c:\\vb\\proj\\TIMER.MAK", "FORM1.FRM\r\n");
+      fake.PutFile("c:\\vb\\proj\\FORM1.FRM", "form one");
+      fake.AddDrive("a:");
+      fake.MakeDirectory("a:\\backup");
+      if (c.unreadable) fake.RefuseReads("c:\\vb\\proj\\TIMER.MAK");
+      WaitForm wait(fake);
+      OpenFile window(fake, wait);
+      window.Show();
+      fake.SetCurrentDirectoryByTest(c.current_directory);
+      window.source_file_box().SetText(c.source);
+      window.target_path_box().SetText(c.target);
+      fake.ScriptInputBox("TIMER");
+      fake.AnswerMessageBox(answer::kOk);
+      archive ? window.Archive() : window.Copy();
+
+      ASSERT_EQ(fake.message_boxes().size(), 1u);
+      EXPECT_EQ(fake.message_boxes()[0].text, c.message);
+      EXPECT_EQ(window.loaded(), c.stays_loaded);
+      EXPECT_TRUE(fake.started_programs().empty());
+      EXPECT_FALSE(fake.FileExists("a:\\backup\\TIMER.MAK"));
+      EXPECT_FALSE(fake.FileExists("a:\\backup\\FORM1.FRM"));
+      EXPECT_FALSE(wait.visible());
+      EXPECT_EQ(fake.mouse_pointer(), MousePointer::kDefault);
+    }
+  }
+}
+
 TEST_F(OpenFileTest, CopyTellsAtTheEndWhatFailedAndWhichNamesCollided) {
   fake_.PutFile("c:\\vb\\proj\\TIMER.MAK",
                 "FORM1.FRM\r\nMISSING.FRM\r\nSUB\\FORM1.FRM\r\nMODULE1.BAS\r\n");
@@ -224,6 +308,32 @@ TEST_F(OpenFileTest, CopyIntoTheProjectsOwnFolderLeavesEveryFileWhole) {
   EXPECT_EQ(fake_.FileBytes("c:\\vb\\proj\\TIMER.MAK")->substr(0, 9), "FORM1.FRM");
   // FORM2.FRM came from SUB and is a new file here.
   EXPECT_EQ(fake_.FileBytes("c:\\vb\\proj\\FORM2.FRM"), std::string(30000, 'b'));
+  EXPECT_TRUE(fake_.message_boxes().empty());
+}
+
+TEST_F(OpenFileTest, CopyIntoTheProjectsFolderNeverReplacesAProjectFileWithAnotherOfItsName) {
+  fake_.PutFile("c:\\vb\\proj\\SUB\\FORM1.FRM", "the other form one");
+  for (const char* listing : {"FORM1.FRM\r\nSUB\\FORM1.FRM\r\n", "SUB\\FORM1.FRM\r\nFORM1.FRM\r\n"}) {
+    SCOPED_TRACE(listing);
+    fake_.PutFile("c:\\vb\\proj\\TIMER.MAK", listing);
+    window_.Show();
+    ChooseProjectAndTarget("C:\\VB\\PROJ");
+    const std::size_t boxes_before = fake_.message_boxes().size();
+    window_.Copy();
+    EXPECT_EQ(fake_.FileBytes("c:\\vb\\proj\\FORM1.FRM"), "form one");
+    EXPECT_EQ(fake_.FileBytes("c:\\vb\\proj\\SUB\\FORM1.FRM"), "the other form one");
+    ASSERT_EQ(fake_.message_boxes().size(), boxes_before + 1);
+    const std::string& text = fake_.message_boxes().back().text;
+    EXPECT_NE(text.find("C:\\VB\\PROJ\\SUB\\FORM1.FRM not copied"), std::string::npos) << text;
+  }
+}
+
+TEST_F(OpenFileTest, TwoSpellingsOfOneFileAreNoCollision) {
+  fake_.PutFile("c:\\vb\\proj\\TIMER.MAK",
+                "FORM1.FRM\r\nSUB\\..\\FORM1.FRM\r\nc:\\vb\\proj\\.\\FORM1.FRM\r\n");
+  ChooseProjectAndTarget();
+  window_.Copy();
+  EXPECT_EQ(fake_.FileBytes("a:\\backup\\FORM1.FRM"), "form one");
   EXPECT_TRUE(fake_.message_boxes().empty());
 }
 
@@ -319,6 +429,10 @@ TEST_F(OpenFileTest, ArchiverRunsThatCouldNotStartAreListedAtTheEnd) {
   EXPECT_NE(text.find("LHA a \"C:\\My Backup\\MY ARC\" C:\\VB\\PROJ\\FORM1.FRM"), std::string::npos)
       << text;
   EXPECT_NE(text.find("LHA s \"C:\\My Backup\\MY ARC\""), std::string::npos) << text;
+  EXPECT_NE(text.find("put LHA.EXE in Tovik's own folder, the Windows folder or a folder named on "
+                      "the PATH"),
+            std::string::npos)
+      << text;
   EXPECT_FALSE(window_.loaded());
 }
 
@@ -365,12 +479,56 @@ TEST_F(OpenFileTest, WhileARunGoesOnTheButtonsAndTheCloseCommandWait) {
 
 // --- The toolbar's button and its closing --------------------------------------
 
-class BackupAppTest : public tovik::testing::ShellTest {};
+class BackupAppTest : public tovik::testing::ShellTest {
+ protected:
+  std::vector<std::string> ArchiverRuns() const {
+    std::vector<std::string> runs;
+    for (const auto& call : fake_.started_programs()) {
+      if (call.command_line.rfind("LHA ", 0) == 0) runs.push_back(call.command_line);
+    }
+    return runs;
+  }
+};
+
+TEST_F(BackupAppTest, TheSessionEndingDuringAnArchiveEndsItThere) {
+  for (const bool during_prompt : {true, false}) {
+    SCOPED_TRACE(during_prompt ? "during the name prompt" : "during the first run");
+    FakePlatform fake;
+    fake.PutFile("c:\\vb\\proj\\TIMER.MAK", "FORM1.FRM\r\nMODULE1.BAS\r\n");
+    fake.SetCurrentDirectoryByTest("c:\\vb\\proj");
+    int ended = 0;
+    App app(fake, [&] { ++ended; });
+    ASSERT_TRUE(app.Start());
+    app.toolbar().Button(13).Click();
+    app.backup().source_files().Choose(0);
+    fake.ScriptInputBox("TIMER");
+    auto end_session = [&] { app.toolbar().on_session_end(); };
+    if (during_prompt) {
+      fake.on_input_box = end_session;
+    } else {
+      fake.on_wait_for_process = [&](ProcessId process) {
+        if (process == 1) end_session();
+      };
+    }
+    const std::size_t boxes_before = fake.message_boxes().size();
+    app.backup().Archive();
+    EXPECT_EQ(ended, 1);
+    std::size_t runs = 0;
+    for (const auto& call : fake.started_programs()) {
+      runs += call.command_line.rfind("LHA ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(runs, during_prompt ? 0u : 1u);
+    EXPECT_FALSE(app.backup().loaded());
+    EXPECT_FALSE(app.backup().busy());
+    EXPECT_FALSE(app.wait_window().visible());
+    EXPECT_EQ(fake.message_boxes().size(), boxes_before);
+  }
+}
 
 TEST_F(BackupAppTest, TheToolbarShowsTheWindowAndItsClosingWaitsForARunningArchive) {
-  App& app = Start();
   fake_.PutFile("c:\\vb\\proj\\TIMER.MAK", "FORM1.FRM\r\n");
   fake_.SetCurrentDirectoryByTest("c:\\vb\\proj");
+  App& app = Start();
   app.toolbar().Button(13).Click();
   ASSERT_TRUE(app.backup().visible());
   app.backup().source_files().Choose(0);
@@ -382,11 +540,7 @@ TEST_F(BackupAppTest, TheToolbarShowsTheWindowAndItsClosingWaitsForARunningArchi
   };
   app.backup().Archive();
   EXPECT_EQ(ended_during_run, 0);
-  std::vector<std::string> runs;
-  for (const auto& call : fake_.started_programs()) {
-    if (call.command_line.rfind("LHA ", 0) == 0) runs.push_back(call.command_line);
-  }
-  EXPECT_EQ(runs.size(), 2u);  // the run went on to its end
+  EXPECT_EQ(ArchiverRuns().size(), 2u);  // the run went on to its end
   EXPECT_EQ(ended_, 1);
   EXPECT_TRUE(app.closed());
 }

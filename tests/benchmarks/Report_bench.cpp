@@ -1,12 +1,14 @@
-// Cost of a general report run over a large log, against reading the same
-// log file. A run works on the entries read when the window opened, so its
-// cost is the tabulation and the text; the reading is paid once per opening.
+// The general and the detailed time report over logs of 100,000 and 1,000,000
+// entries of 50 projects, as a user gets one: the dates window opened (the
+// log read and parsed) and the report run over the whole year. Against
+// `wc -l` of the same log and `timew summary` over as many intervals.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "SideBySide.h"
+#include "Timewarrior.h"
 #include "platform/fake/FakePlatform.h"
 #include "timetrack/ReportDatesWindow.h"
 #include "timetrack/ReportViewer.h"
@@ -33,47 +35,51 @@ std::string LogOf(std::int64_t count) {
   return TimeLogText(entries, entries.size());
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-void GeneralReport(benchmark::State& state) {
+void Report(benchmark::State& state, ReportDatesWindow::Output output) {
   FakePlatform platform;
   platform.PutFile(kLog, LogOf(state.range(0)));
   ReportViewer viewer(platform);
   Form wait(platform, "WaitWindow");
   ReportDatesWindow window(
       platform, viewer, wait, [] { return std::string(kLog); }, [] { return 4.5f; });
+  const bool timew = bench::HaveTimewarrior();
+  const std::string timew_command =
+      timew ? bench::MakeTimewDatabase(platform.HostPath("c:\\timew"), state.range(0), kProjects)
+            : "";
+  const std::string wc = "wc -l " + bench::Quoted(platform.HostPath(kLog).string()) + " >/dev/null";
 
-  // Reading the file alone, and opening the window (read, parse, list the projects).
-  const int repeats = state.range(0) > 100000 ? 2 : 10;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < repeats; ++i) benchmark::DoNotOptimize(platform.ReadTextFile(kLog));
-  const double read = Seconds(std::chrono::steady_clock::now() - start) / repeats;
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < repeats; ++i) window.Open();
-  const double open = Seconds(std::chrono::steady_clock::now() - start) / repeats;
-  window.from_box().SetText("03-01-1995");
-  window.through_box().SetText("09-30-1995");
-
-  start = std::chrono::steady_clock::now();
+  bench::SideBySide runs;
   for (auto _ : state) {
-    window.Run(ReportDatesWindow::Output::kGeneral);
+    runs.Add("tovik", bench::TimeMs([&] {
+               window.Open();
+               window.from_box().SetText("01-01-1995");
+               window.through_box().SetText("12-31-1995");
+               window.Run(output);
+             }));
     if (viewer.report().find("PROJECT49.MAK") == std::string::npos) {
       state.SkipWithError("the report lists no projects");
     }
+    const double wc_ms = bench::ShellMs(wc);
+    if (wc_ms < 0) state.SkipWithError("wc failed");
+    runs.Add("wc -l", wc_ms);
+    if (timew) {
+      const double ms = bench::ShellMs(timew_command + " summary 1995-01-01 - 1996-01-01 >/dev/null");
+      if (ms < 0) state.SkipWithError("timew failed");
+      runs.Add("timew summary", ms);
+    }
   }
-  const double run =
-      Seconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
-  state.counters["report_ms"] = run * 1e3;
-  state.counters["entries_per_s"] = static_cast<double>(state.range(0)) / run;
-  state.counters["read_file_ms"] = read * 1e3;
-  state.counters["open_window_ms"] = open * 1e3;
-  state.counters["report_to_read"] = run / read;
+  runs.Report(state);
 }
 
-BENCHMARK(GeneralReport)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GeneralReport)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+void GeneralReport(benchmark::State& state) { Report(state, ReportDatesWindow::Output::kGeneral); }
+void DetailedReport(benchmark::State& state) {
+  Report(state, ReportDatesWindow::Output::kDetailed);
+}
+
+BENCHMARK(GeneralReport)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneralReport)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetailedReport)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetailedReport)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tovik

@@ -1,11 +1,16 @@
-// Cost of one open-and-close of the time log against simply reading and
-// writing a file of the same size. Both read and rewrite the whole log.
+// One open-and-close of the time log at 10,000, 100,000 and 1,000,000 entries,
+// against reading and writing the same bytes (the floor of any rewrite of the
+// whole log) and against Timewarrior's `timew start` + `timew stop` on a
+// database of as many intervals.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "SideBySide.h"
+#include "Timewarrior.h"
 #include "platform/fake/FakePlatform.h"
 #include "timetrack/TimeLog.h"
 
@@ -19,24 +24,9 @@ std::string LogOf(std::int64_t count) {
   entries.reserve(static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) {
     entries.push_back(
-        {"PROJECT" + std::to_string(i % 37) + ".MAK", "03-14-1995", "09:05", "11:47", "02:42"});
+        {"PROJECT" + std::to_string(i % 50) + ".MAK", "03-14-1995", "09:05", "11:47", "02:42"});
   }
   return TimeLogText(entries, entries.size());
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-// Reading the log and writing the same bytes to another file, the floor
-// that any rewrite of the whole log costs.
-double PlainReadWriteSeconds(FakePlatform& platform, int repeats) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < repeats; ++i) {
-    const std::optional<std::string> text = platform.ReadTextFile(kLog);
-    platform.WriteTextFile("c:\\tovik\\copy.log", *text);
-  }
-  return Seconds(std::chrono::steady_clock::now() - start) / repeats;
 }
 
 void OpenAndClose(benchmark::State& state) {
@@ -45,23 +35,48 @@ void OpenAndClose(benchmark::State& state) {
   platform.PutFile(kLog, text);
   TimeLog log(
       platform, [] { return std::string(kLog); }, [] {});
-  const double plain = PlainReadWriteSeconds(platform, state.range(0) > 100000 ? 2 : 20);
+  const bool timew = bench::HaveTimewarrior();
+  const std::string timew_command =
+      timew ? bench::MakeTimewDatabase(platform.HostPath("c:\\timew"), state.range(0), 50) : "";
 
-  const auto start = std::chrono::steady_clock::now();
+  bench::SideBySide runs;
+  int minute = 0;
   for (auto _ : state) {
-    if (!log.OpenEntry("BENCH.MAK") || !log.CloseEntry()) state.SkipWithError("log failed");
+    runs.Add("tovik", bench::TimeMs([&] {
+               if (!log.OpenEntry("BENCH.MAK") || !log.CloseEntry()) {
+                 state.SkipWithError("the log failed");
+               }
+             }));
     platform.AdvanceMinutes(1);
+    runs.Add("reading and writing the same bytes", bench::TimeMs([&] {
+               const std::optional<std::string> read = platform.ReadTextFile(kLog);
+               if (!read || !platform.WriteTextFile("c:\\tovik\\copy.log", *read)) {
+                 state.SkipWithError("plain read and write failed");
+               }
+             }));
+    if (timew) {
+      // New intervals follow the database's last one, a minute each.
+      auto at = [](int minute, int second) {
+        char text[40];
+        std::snprintf(text, sizeof text, " 1996-01-%02dT%02d:%02d:%02d", 1 + minute / 1440,
+                      minute / 60 % 24, minute % 60, second);
+        return std::string(text);
+      };
+      const double ms =
+          bench::ShellMs(timew_command + " start BENCH.MAK" + at(minute, 0) + " >/dev/null && " +
+                         timew_command + " stop" + at(minute, 30) + " >/dev/null");
+      ++minute;
+      if (ms < 0) state.SkipWithError("timew failed");
+      runs.Add("timew start + stop", ms);
+    }
   }
-  const double each =
-      Seconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+  runs.Report(state);
   state.counters["log_MB"] = static_cast<double>(text.size()) / 1e6;
-  state.counters["open_close_ms"] = each * 1e3;
-  state.counters["read_write_ms"] = plain * 1e3;
-  state.counters["ratio"] = each / plain;
 }
 
-BENCHMARK(OpenAndClose)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAndClose)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenAndClose)->Arg(10000)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndClose)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndClose)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tovik

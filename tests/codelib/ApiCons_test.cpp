@@ -79,6 +79,7 @@ TEST_F(ApiConsTest, ConstantsLoadWithTheirSectionsAndShowTheSecondHeading) {
   EXPECT_EQ(section_clicks, 0);
   EXPECT_EQ(Source().top_index_requests(), 0);  // not scrolled
   EXPECT_TRUE(Source().multi_select());
+  EXPECT_TRUE(Chosen().multi_select());
   EXPECT_EQ(Source().tab_stops(), (std::vector<int>{100, 120}));
   EXPECT_EQ(Chosen().tab_stops(), (std::vector<int>{100, 120}));
 }
@@ -107,10 +108,14 @@ TEST_F(ApiConsTest, AddKeepsOrderSkipsExactDuplicatesAndDeselects) {
   Select(Source(), {4});
   Source().DoubleClick();
   EXPECT_EQ(Chosen().items().back(), " BLACK \t &H0&");
+  Select(Source(), {1});
+  Source().Type("\r");  // Enter adds as a double-click does
+  EXPECT_EQ(Chosen().items().back(), " WM_CLOSE \t &H10");
+  EXPECT_TRUE(Source().SelectedIndexes().empty());
   EXPECT_EQ(platform_.mouse_pointer(), MousePointer::kDefault);
 
   Press("SSCommand1");  // nothing selected: nothing changes
-  EXPECT_EQ(Chosen().items().size(), 3u);
+  EXPECT_EQ(Chosen().items().size(), 4u);
 }
 
 TEST_F(ApiConsTest, ANameThatBeginsAChosenNameIsStillAdded) {
@@ -141,7 +146,10 @@ TEST_F(ApiConsTest, CopyInConstantsModeGivesGlobalConstLinesAndCloses) {
   OpenConstants();
   Select(Source(), {0, 2});
   Press("SSCommand1");
+  bool wait_up = false;
+  platform_.on_set_clipboard_text = [&] { wait_up = wait_.visible(); };
   Press("SSCommand3");
+  EXPECT_TRUE(wait_up) << "the wait window is up while the text goes on the clipboard";
   EXPECT_EQ(platform_.clipboard(), "Global Const WM_USER = &H400\r\nGlobal Const SW_HIDE = 0\r\n");
   EXPECT_FALSE(api().loaded());
   EXPECT_EQ(wait_.title(), "Loading Declarations....");
@@ -200,6 +208,27 @@ TEST_F(ApiConsTest, AMissingReferenceFileLeavesAnEmptyOpenWindow) {
   EXPECT_TRUE(Source().items().empty());
   EXPECT_EQ(api().sections().text(), "");
   EXPECT_EQ(platform_.clipboard(), "before");
+}
+
+TEST_F(ApiConsTest, AReopenedWindowStartsEmpty) {
+  OpenConstants();
+  Select(Source(), {0});
+  Press("SSCommand1");
+  api().sections().Choose(2);
+  Press("SSCommand4");  // Cancel
+  // What the next window is made with, before it loads its file.
+  EXPECT_TRUE(Source().items().empty());
+  EXPECT_TRUE(Chosen().items().empty());
+  EXPECT_TRUE(api().sections().items().empty());
+  EXPECT_EQ(api().sections().text(), "");
+  EXPECT_TRUE(api().section_starts().empty());
+
+  // Its duplicate test forgets the lines chosen before.
+  OpenConstants();
+  Select(Source(), {0});
+  Press("SSCommand1");
+  EXPECT_EQ(Chosen().items(), (Lines{" WM_USER \t &H400"}));
+  EXPECT_EQ(Source().items().size(), 5u);
 }
 
 TEST_F(ApiConsTest, TheModeIsFixedUntilTheWindowIsMadeAgain) {

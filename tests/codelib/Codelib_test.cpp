@@ -72,6 +72,62 @@ TEST_F(CodeLibraryTest, ADescriptionWithADoubleQuoteIsRefused) {
   EXPECT_TRUE(codelib().visible());
 }
 
+TEST_F(CodeLibraryTest, ADescriptionOfMoreThanOneLineIsRefused) {
+  for (const char* description : {"First\r\nsecond", "First\nsecond", "First\r"}) {
+    codelib().Show();
+    codelib().code_area().SetText("Beep");
+    codelib().description().SetText(description);  // as a paste puts it there
+    C(codelib(), "SSCommand1").Click();
+    EXPECT_EQ(Messages().back(), "A description must be a single line.") << description;
+    EXPECT_TRUE(codelib().visible());
+    C(codelib(), "SSCommand9").Click();  // Cancel
+  }
+  EXPECT_EQ(Messages().size(), 3u);
+  EXPECT_FALSE(platform_.FileExists(kIndexPath));
+  EXPECT_FALSE(platform_.FileExists(kFirstData));
+}
+
+TEST_F(CodeLibraryTest, AFullLibraryRefusesTheNextPieceAndKeepsItsIndex) {
+  std::string library;
+  for (int n = 2; n < kMaxCodeEntries + 1; ++n) {
+    library += "\"" + CodeDataFileName(n) + "\",\"Piece " + std::to_string(n) + "\"\r\n";
+  }
+  platform_.PutFile(kIndexPath, library);
+  SavePiece("The last one", "End");  // fills the last place
+  ASSERT_TRUE(Messages().empty());
+  EXPECT_EQ(Bytes("c:\\tovik\\00032001.DAT"), "End\r\n");
+  library += "\"00032001.DAT\",\"The last one\"\r\n";
+  ASSERT_EQ(Bytes(kIndexPath), library);
+
+  SavePiece("One too many", "Beep");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The code was not saved: the code library is full."});
+  EXPECT_EQ(Bytes(kIndexPath), library);
+  EXPECT_FALSE(platform_.FileExists("c:\\tovik\\00032002.DAT"));
+  EXPECT_TRUE(codelib().visible());
+  EXPECT_EQ(codelib().code_area().text(), "Beep");
+  EXPECT_FALSE(wait_.visible());
+}
+
+TEST_F(CodeLibraryTest, SaveCannotRunAgainDuringItsPause) {
+  // The pause lets input through: the user presses Save once more.
+  bool pressed = false;
+  platform_.on_do_events = [&] {
+    if (pressed) return;
+    pressed = true;
+    C(codelib(), "SSCommand1").Click();
+  };
+  SavePiece("Once", "Beep");
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(Bytes(kIndexPath), "\"00000002.DAT\",\"Once\"\r\n");
+  EXPECT_FALSE(platform_.FileExists(kSecondData));
+  EXPECT_EQ(platform_.pauses().size(), 1u);
+  EXPECT_FALSE(codelib().loaded());
+
+  // Once it is over, Save runs again as before.
+  SavePiece("Twice", "Beep");
+  EXPECT_EQ(Bytes(kIndexPath), "\"00000002.DAT\",\"Once\"\r\n\"00000003.DAT\",\"Twice\"\r\n");
+}
+
 TEST_F(CodeLibraryTest, AnUnreadableIndexIsReportedAndNeverWrittenOver) {
   const std::string library = "\"00000002.DAT\",\"Precious\"\r\n";
   platform_.PutFile(kIndexPath, library);

@@ -108,9 +108,13 @@ TEST_F(CodelistTest, CopyMenuWithoutASelectionDoesNothing) {
 TEST_F(CodelistTest, AMissingDataFileIsReportedAndChangesNothing) {
   List().Choose(0);
   ASSERT_TRUE(platform_.DeleteFile("c:\\tovik\\00000003.DAT"));
+  std::vector<bool> wait_up_at_message;
+  platform_.on_message_box = [&] { wait_up_at_message.push_back(wait_.visible()); };
   List().Choose(1);
   List().DoubleClick();
   ASSERT_EQ(Messages().size(), 2u);
+  // Copy's message comes once its wait window is gone.
+  EXPECT_EQ(wait_up_at_message, (std::vector<bool>{false, false}));
   EXPECT_NE(Messages()[0].find("00000003.DAT"), std::string::npos) << Messages()[0];
   EXPECT_EQ(platform_.clipboard(), "on the clipboard");
   EXPECT_EQ(codelib().code_area().text(), "a\r\nb\r\n");
@@ -125,6 +129,74 @@ TEST_F(CodelistTest, ASaveRefusedForAnUnreadableIndexLeavesTheListWorking) {
   ASSERT_EQ(Messages().size(), 1u);
   List().Choose(0);
   EXPECT_EQ(codelist().preview().text(), "a\r\nb\r\n");
+}
+
+TEST_F(CodelistTest, EnterOnAChosenLineCopiesItsPieceAndEscHides) {
+  List().Type("\r");  // nothing chosen: nothing happens
+  EXPECT_EQ(platform_.clipboard(), "on the clipboard");
+  EXPECT_TRUE(codelist().visible());
+  EXPECT_TRUE(waits_seen_.empty());
+
+  List().Choose(1);
+  List().Type("\r");
+  EXPECT_EQ(platform_.clipboard(), "first Same\r\n");
+  EXPECT_FALSE(codelist().visible());
+  EXPECT_FALSE(codelib().visible());
+
+  codelist().Show();
+  List().Type("\x1b");
+  EXPECT_FALSE(codelist().visible());
+  EXPECT_TRUE(codelist().loaded());
+}
+
+TEST_F(CodelistTest, CopyPieceCannotRunAgainDuringItsPause) {
+  List().Choose(0);
+  bool pressed = false;
+  platform_.on_do_events = [&] {
+    if (pressed) return;
+    pressed = true;
+    List().DoubleClick();  // the pause lets the user's second double-click through
+  };
+  platform_.ClearJournal();
+  List().DoubleClick();
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(platform_.journal(),
+            (std::vector<std::string>{"ReadTextFile(c:\\tovik\\00000002.DAT)", "Pause(500)",
+                                      "SetClipboardText(a\r\nb\r\n)"}));
+  EXPECT_FALSE(codelist().visible());
+}
+
+// The list's edits since the view last took them, as "add 4", "remove 1", ...
+std::vector<std::string> Edits(Control& list) {
+  std::vector<std::string> out;
+  for (const ItemEdit& edit : list.TakeItemEdits()) {
+    const char* kind = edit.kind == ItemEdit::Kind::kAdd      ? "add"
+                       : edit.kind == ItemEdit::Kind::kRemove ? "remove"
+                                                              : "refill";
+    out.push_back(std::string(kind) + " " + std::to_string(edit.index));
+  }
+  return out;
+}
+
+TEST_F(CodelistTest, RetrieveChangesTheListByWhatChangedInTheIndex) {
+  Edits(List());  // as the view takes them once the list is shown
+  const std::string index = Bytes(kIndexPath);
+  platform_.PutFile(kIndexPath, index + "\"00000006.DAT\",\"Newest\"\r\n");
+  C(codelib(), "SSCommand2").Click();
+  EXPECT_EQ(Edits(List()), std::vector<std::string>{"add 4"});
+  EXPECT_EQ(List().items().back(), "Newest");
+
+  // From the first line that differs the list is cut and the rest appended.
+  platform_.PutFile(kIndexPath,
+                    "\"00000002.DAT\",\"Two lines\"\r\n"
+                    "\"00000004.DAT\",\"same\"\r\n"
+                    "\"00000005.DAT\",\"Same\"\r\n");
+  C(codelib(), "SSCommand2").Click();
+  EXPECT_EQ(List().items(), (std::vector<std::string>{"Two lines", "same", "Same"}));
+  EXPECT_EQ(Edits(List()), (std::vector<std::string>{"remove 4", "remove 3", "remove 2",
+                                                     "remove 1", "add 1", "add 2"}));
+  C(codelib(), "SSCommand2").Click();
+  EXPECT_TRUE(Edits(List()).empty());
 }
 
 TEST_F(CodelistTest, ThePreviewPaneGivesTheFocusBackToTheList) {

@@ -145,7 +145,7 @@ class SmallFileSystem {
 };
 
 TEST(RewrittenFiles, AFullDiskKeepsTheOldContentAndTellsTheUser) {
-  if (!SmallFileSystem("1m").ok()) GTEST_SKIP() << SmallFileSystem("1m").reason();
+  if (SmallFileSystem probe("1m"); !probe.ok()) GTEST_SKIP() << probe.reason();
   for (const FileKind& kind : RewrittenFiles()) {
     SCOPED_TRACE(kind.name);
     const Versions versions = VersionsOf(kind, Size::kPages);
@@ -174,7 +174,7 @@ TEST(RewrittenFiles, AFullDiskKeepsTheOldContentAndTellsTheUser) {
 }
 
 TEST(RewrittenFiles, AReadOnlyFileSystemKeepsTheOldContentAndTellsTheUser) {
-  if (!SmallFileSystem("1m").ok()) GTEST_SKIP() << SmallFileSystem("1m").reason();
+  if (SmallFileSystem probe("1m"); !probe.ok()) GTEST_SKIP() << probe.reason();
   for (const FileKind& kind : RewrittenFiles()) {
     SCOPED_TRACE(kind.name);
     const Versions versions = VersionsOf(kind, Size::kPages);

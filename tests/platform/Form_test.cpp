@@ -536,5 +536,42 @@ TEST_F(FormTest, AComboShowsAnEntryWithoutAClick) {
   EXPECT_EQ(combo.text(), "");
 }
 
+// --- Ctrl+Tab out of a multi-line box ---
+
+// A key as the keyboard gives it: the key-down, then its character.
+void Stroke(Control& control, int key_code, int shift_state) {
+  control.PressKey(key_code, shift_state);
+  control.TypeChar(key_code, shift_state);
+}
+
+TEST_F(FormKeysTest, CtrlTabLeavesAMultiLineBoxBothWaysAndTypesNothing) {
+  form_.notes->SetFocus();
+  Stroke(*form_.notes, key::kTab, shift::kCtrl);
+  EXPECT_TRUE(form_.save->HasFocus());
+  form_.notes->SetFocus();
+  Stroke(*form_.notes, key::kTab, shift::kCtrl | shift::kShift);
+  EXPECT_TRUE(form_.name->HasFocus());
+  EXPECT_EQ(form_.notes->text(), "");
+
+  // The key-down alone is enough (Windows makes no character for Ctrl+Tab),
+  // and a read-only box moves once, not once more for the character.
+  form_.notes->SetFocus();
+  form_.notes->PressKey(key::kTab, shift::kCtrl);
+  EXPECT_TRUE(form_.save->HasFocus());
+  form_.notes->SetReadOnly(true);
+  form_.notes->SetFocus();
+  Stroke(*form_.notes, key::kTab, shift::kCtrl);
+  EXPECT_TRUE(form_.save->HasFocus());
+
+  // Tab alone is still text, and a form's key-down rule can keep Ctrl+Tab.
+  form_.notes->SetReadOnly(false);
+  form_.notes->SetFocus();
+  form_.notes->Type("\t");
+  EXPECT_EQ(form_.notes->text(), "\t");
+  form_.notes->on_key_down = [](int& key_code, int) { key_code = 0; };
+  form_.notes->PressKey(key::kTab, shift::kCtrl);
+  EXPECT_TRUE(form_.notes->HasFocus());
+}
+
 }  // namespace
 }  // namespace tovik

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/SendKeys.h"
 #include "platform/Text.h"
 #include "platform/fake/FakePlatform.h"
@@ -313,6 +316,23 @@ TEST_F(ReportDatesTest, AFailingPrinterEndsTheRunSilently) {
   EXPECT_TRUE(platform_.message_boxes().empty());
 }
 
+// The text the keys type, once the notation is read back.
+std::u16string TypedText(const std::vector<FakePlatform::KeysCall>& calls) {
+  std::u16string text;
+  for (const FakePlatform::KeysCall& call : calls) {
+    std::optional<std::vector<KeyEvent>> typed = ParseSendKeys(call.keys);
+    EXPECT_TRUE(typed) << call.keys;
+    if (!typed) continue;
+    for (const KeyEvent& key : *typed) {
+      if (!key.down) continue;
+      if (key.unicode) text += static_cast<char16_t>(key.code);
+      if (!key.unicode && key.code == vk::kReturn) text += u"\r\n";
+      if (!key.unicode && key.code == vk::kTab) text += u"\t";
+    }
+  }
+  return text;
+}
+
 TEST_F(ReportDatesTest, NotepadStatementIsTypedIntoTheNewNotepadOnly) {
   const std::string odd = "{odd}+^%~(1).MAK";
   OpenOn(LogLine(odd, "03-01-1995", "01:00") + LogLine("B.MAK", "03-05-1995", "01:00"));
@@ -323,30 +343,25 @@ TEST_F(ReportDatesTest, NotepadStatementIsTypedIntoTheNewNotepadOnly) {
   ASSERT_EQ(platform_.started_programs().size(), 1u);
   EXPECT_EQ(platform_.started_programs()[0].command_line, "c:\\windows\\system32\\notepad.exe");
   EXPECT_EQ(platform_.started_programs()[0].state, ShowState::kNormal);
-  ASSERT_EQ(platform_.keys_sent().size(), 1u);
-  EXPECT_EQ(platform_.keys_sent()[0].active, notepad_window_);
 
-  // What Notepad receives, once the notation is read back.
   const std::optional<ReportRun> run =
       PrepareRun(window_.report_entries(), {"03-01-1995", "03-01-1995", kAllProjects});
   ASSERT_TRUE(run);
   const std::vector<std::string> lines = NotepadStatementLines(*run, TabulateReport(*run), 4.5f);
   EXPECT_EQ(lines[8], "{odd}+^%~(1).MAK    \t03-01-1995\t 01:00");
-  std::optional<std::vector<KeyEvent>> typed = ParseSendKeys(platform_.keys_sent()[0].keys);
-  ASSERT_TRUE(typed);
-  std::u16string text;
-  for (const KeyEvent& key : *typed) {
-    if (!key.down) continue;
-    if (key.unicode) text += static_cast<char16_t>(key.code);
-    if (!key.unicode && key.code == vk::kReturn) text += u"\r\n";
-    if (!key.unicode && key.code == vk::kTab) text += u"\t";
+  // One line at a time, each checked to go into Notepad.
+  ASSERT_EQ(platform_.keys_sent().size(), lines.size());
+  for (const FakePlatform::KeysCall& call : platform_.keys_sent()) {
+    EXPECT_EQ(call.active, notepad_window_);
+    EXPECT_TRUE(call.wait);
   }
   std::u16string expected;
   for (const std::string& line : lines) {
     for (char c : line) expected += static_cast<char16_t>(c);
     expected += u"\r\n";
   }
-  EXPECT_EQ(text, expected) << "every character arrives as written, no key is a command";
+  EXPECT_EQ(TypedText(platform_.keys_sent()), expected)
+      << "every character arrives as written, no key is a command";
   EXPECT_TRUE(platform_.message_boxes().empty());
   EXPECT_TRUE(platform_.running_processes().empty()) << "Notepad, left open, is let go";
 }
@@ -363,7 +378,7 @@ TEST_F(ReportDatesTest, NotepadThatNeverComesToTheFrontGetsNoKeysAndTheUserIsTol
   EXPECT_TRUE(platform_.keys_sent().empty());
   EXPECT_FALSE(platform_.pauses().empty()) << "it waited for Notepad";
   ASSERT_EQ(platform_.message_boxes().size(), 1u);
-  EXPECT_EQ(platform_.message_boxes()[0].text, NotepadProblemText(NotepadOutcome::kNotInFront));
+  EXPECT_EQ(platform_.message_boxes()[0].text, NotepadProblemText({NotepadOutcome::kNotInFront}));
   EXPECT_EQ(platform_.message_boxes()[0].style, mb::kOk | mb::kIconExclamation);
 }
 
@@ -391,9 +406,68 @@ TEST_F(ReportDatesTest, NotepadComingLaterToTheFrontIsWaitedFor) {
     if (notepad != 0 && ++rounds == 3) platform_.SetActiveWindowByUser(notepad);
   };
   window_.notepad_statement().Click();
-  ASSERT_EQ(platform_.keys_sent().size(), 1u);
-  EXPECT_EQ(platform_.keys_sent()[0].active, notepad);
+  ASSERT_FALSE(platform_.keys_sent().empty());
+  for (const FakePlatform::KeysCall& call : platform_.keys_sent()) EXPECT_EQ(call.active, notepad);
   EXPECT_TRUE(platform_.message_boxes().empty());
+}
+
+// System32's Notepad may hand over to another Notepad program and end: the
+// window that comes to the front then belongs to another process.
+TEST_F(ReportDatesTest, ANotepadOfAnotherProcessIsTypedIntoOnlyWhenTheStartedOneHasNoWindow) {
+  struct Case {
+    const char* name;
+    const char* front_class;    // the window that comes to the front
+    bool front_at_start;        // it was already in front when the run began
+    bool started_keeps_window;  // the started process still owns a window
+    bool typed;
+  };
+  const Case cases[] = {
+      {"handed over", "Notepad", false, false, true},
+      {"not a Notepad", "Other", false, false, false},
+      {"the Notepad already in front", "Notepad", true, false, false},
+      {"the started one is still opening", "Notepad", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    ReportViewer viewer{platform};
+    Form wait{platform, "WaitWindow"};
+    ReportDatesWindow window{platform, viewer, wait, [] { return std::string(kLog); },
+                             [] { return 4.5f; }};
+    platform.MakeDirectory("c:\\tovik");
+    platform.PutFile(kLog, LogLine("A.MAK", "03-01-1995", "01:00"));
+    window.Open();
+    const WindowHandle front = platform.AddWindow(c.front_class, "Untitled - Notepad");
+    platform.SetWindowProcess(front, 999);
+    if (c.front_at_start) {
+      platform.SetActiveWindowByUser(front);
+    } else {
+      platform.SetActiveWindowByUser(platform.AddWindow("wndclass_desked_gsk", "Code"));
+    }
+    platform.on_start_process = [&](ProcessId id, const FakePlatform::ProgramCall&) {
+      if (c.started_keeps_window) {
+        platform.SetWindowProcess(platform.AddWindow("Notepad", "Untitled - Notepad"), id);
+      }
+      return WindowHandle{0};
+    };
+    int rounds = 0;
+    platform.on_do_events = [&] {
+      if (++rounds == 2) platform.SetActiveWindowByUser(front);
+    };
+    window.notepad_statement().Click();
+    if (c.typed) {
+      ASSERT_FALSE(platform.keys_sent().empty());
+      for (const FakePlatform::KeysCall& call : platform.keys_sent()) {
+        EXPECT_EQ(call.active, front);
+      }
+      EXPECT_TRUE(platform.message_boxes().empty());
+    } else {
+      EXPECT_TRUE(platform.keys_sent().empty());
+      ASSERT_EQ(platform.message_boxes().size(), 1u);
+      EXPECT_EQ(platform.message_boxes()[0].text,
+                NotepadProblemText({NotepadOutcome::kNotInFront}));
+    }
+  }
 }
 
 TEST_F(ReportDatesTest, WhileNotepadIsAwaitedTimeReportsAndOtherRunsWait) {
@@ -422,18 +496,92 @@ TEST_F(ReportDatesTest, WhileNotepadIsAwaitedTimeReportsAndOtherRunsWait) {
   EXPECT_FALSE(viewer_.visible()) << "no report ran inside the statement";
   EXPECT_FALSE(window_.visible());
   EXPECT_EQ(platform_.started_programs().size(), 1u);
-  ASSERT_EQ(platform_.keys_sent().size(), 1u);
-  EXPECT_NE(platform_.keys_sent()[0].keys.find("A.MAK"), std::string::npos);
+  const std::u16string typed = TypedText(platform_.keys_sent());
+  EXPECT_NE(typed.find(u"A.MAK"), std::u16string::npos);
+  EXPECT_EQ(typed.find(u"NEW.MAK"), std::u16string::npos);
   EXPECT_EQ(window_.report_entries().entries[0].project, "A.MAK");
 }
 
-TEST_F(ReportDatesTest, NotepadLosingTheFrontWhileTypingIsReported) {
+TEST_F(ReportDatesTest, NotepadLosingTheFrontWhileTypingSaysHowManyLinesItHolds) {
+  struct Case {
+    int lines_before_loss;  // -1: the system refuses the very first line
+    const char* told;
+  };
+  const Case cases[] = {
+      {-1, "Nothing of the billing statement could be typed into Notepad."},
+      {1, "Notepad holds only the first line of the billing statement"},
+      {3, "Notepad holds only the first 3 lines of the billing statement"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    FakePlatform platform;
+    ReportViewer viewer{platform};
+    Form wait{platform, "WaitWindow"};
+    ReportDatesWindow window{platform, viewer, wait, [] { return std::string(kLog); },
+                             [] { return 4.5f; }};
+    platform.MakeDirectory("c:\\tovik");
+    platform.PutFile(kLog, LogLine("A.MAK", "03-01-1995", "01:00"));
+    window.Open();
+    const WindowHandle other = platform.AddWindow("wndclass_desked_gsk", "Code");
+    WindowHandle notepad = 0;
+    platform.on_start_process = [&](ProcessId, const FakePlatform::ProgramCall&) {
+      notepad = platform.AddWindow("Notepad", "Untitled - Notepad");
+      return notepad;
+    };
+    if (c.lines_before_loss < 0) platform.SetSendKeysResult(false);
+    platform.on_send_keys = [&] {
+      if (static_cast<int>(platform.keys_sent().size()) == c.lines_before_loss) {
+        platform.SetActiveWindowByUser(other);
+      }
+    };
+    window.notepad_statement().Click();
+    for (const FakePlatform::KeysCall& call : platform.keys_sent()) {
+      EXPECT_EQ(call.active, notepad) << "nothing typed into the other window";
+    }
+    EXPECT_EQ(static_cast<int>(platform.keys_sent().size()), std::max(c.lines_before_loss, 1));
+    ASSERT_EQ(platform.message_boxes().size(), 1u);
+    EXPECT_EQ(platform.message_boxes()[0].text.rfind(c.told, 0), 0u)
+        << platform.message_boxes()[0].text;
+  }
+}
+
+TEST_F(ReportDatesTest, QuittingWhileNotepadIsAwaitedEndsTheStatementWithoutAWord) {
   OpenOn(LogLine("A.MAK", "03-01-1995", "01:00"));
-  NotepadComesToFront();
-  platform_.SetSendKeysResult(false);
+  platform_.SetActiveWindowByUser(platform_.AddWindow("Other", "Other"));
+  WindowHandle notepad = 0;
+  platform_.on_start_process = [&](ProcessId id, const FakePlatform::ProgramCall&) {
+    notepad = platform_.AddWindow("Notepad", "Untitled - Notepad");
+    platform_.SetWindowProcess(notepad, id);
+    return WindowHandle{0};
+  };
+  // The program is told to quit during the wait; Notepad comes to the front after.
+  int rounds = 0;
+  platform_.on_do_events = [&] {
+    ++rounds;
+    if (rounds == 1) platform_.SetQuitting(true);
+    if (rounds == 2) platform_.SetActiveWindowByUser(notepad);
+  };
   window_.notepad_statement().Click();
-  ASSERT_EQ(platform_.message_boxes().size(), 1u);
-  EXPECT_EQ(platform_.message_boxes()[0].text, NotepadProblemText(NotepadOutcome::kTypingStopped));
+  ExpectRunEnded();
+  EXPECT_EQ(rounds, 1) << "the wait ended at once";
+  EXPECT_TRUE(platform_.keys_sent().empty());
+  EXPECT_TRUE(platform_.message_boxes().empty());
+}
+
+TEST_F(ReportDatesTest, AReportIsPutInTheViewerAndTheWaitWindowHiddenBeforeTheViewerShows) {
+  OpenOn(LogLine("A.MAK", "03-01-1995", "01:00"));
+  bool shown = false, wait_visible = true;
+  std::string text_at_show;
+  // The viewer's first control takes the focus as the viewer is shown.
+  viewer_.focus_holder().on_got_focus = [&] {
+    shown = viewer_.visible();
+    wait_visible = wait_.visible();
+    text_at_show = viewer_.report();
+  };
+  window_.general_report().Click();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(wait_visible);
+  EXPECT_NE(text_at_show.find("GENERAL TIME REPORT"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/SendKeys.h"
 #include "platform/fake/FakePlatform.h"
 
 namespace tovik {
@@ -30,6 +33,7 @@ TEST_F(ReportViewerTest, ShowsTheReportCentredWithItsCaptions) {
   EXPECT_TRUE(viewer_.focus_holder().HasFocus()) << "first in the tab order";
   viewer_.ShowReport("second");
   EXPECT_EQ(viewer_.report(), "second") << "the text is replaced, not added to";
+  EXPECT_EQ(viewer_.report_text().sel_start(), 0) << "it opens at the report's top";
 }
 
 TEST_F(ReportViewerTest, TheReportTextNeverKeepsTheFocusAndCannotBeEdited) {
@@ -89,6 +93,41 @@ TEST_F(ReportViewerTest, CopyPutsTheWholeTextOnTheClipboardAndExitKeepsIt) {
   EXPECT_FALSE(viewer_.visible());
   EXPECT_TRUE(viewer_.loaded());
   EXPECT_EQ(viewer_.report(), kReport);
+}
+
+TEST_F(ReportViewerTest, EscRunsExit) {
+  viewer_.ShowReport(kReport);
+  viewer_.focus_holder().Type("\x1b");
+  EXPECT_FALSE(viewer_.visible());
+  EXPECT_EQ(viewer_.report(), kReport);
+}
+
+// The focus never leaves the focus holder: its scrolling keys scroll the report.
+TEST_F(ReportViewerTest, ScrollingKeysInTheFocusHolderScrollTheReport) {
+  viewer_.ShowReport(kReport);
+  struct Case {
+    int key;
+    int shift;
+    std::vector<TextScroll> scrolls;
+  };
+  const Case cases[] = {
+      {vk::kNext, 0, {TextScroll::kPageDown}},
+      {vk::kPrior, 0, {TextScroll::kPageUp}},
+      {vk::kDown, 0, {TextScroll::kLineDown}},
+      {vk::kUp, 0, {TextScroll::kLineUp}},
+      {vk::kHome, shift::kCtrl, {TextScroll::kTop}},
+      {vk::kEnd, shift::kCtrl, {TextScroll::kBottom}},
+      {vk::kHome, 0, {}},
+      {vk::kLeft, 0, {}},
+      {'A', 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    viewer_.report_text().TakeScrollRequests();
+    viewer_.focus_holder().PressKey(c.key, c.shift);
+    EXPECT_EQ(viewer_.report_text().scroll_requests(), c.scrolls);
+    EXPECT_TRUE(viewer_.focus_holder().HasFocus());
+  }
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ class Source:
         self.statements = []  # (file, tokens)
         self.macros = {}  # object-like macro name -> body tokens
         self.function_macros = set()
+        # Function-like macros that only hand their one parameter on, perhaps with an integer
+        # suffix pasted on (mingw's __MSABI_LONG(x) is x ## l): name -> suffix.
+        self.literal_wrappers = {}
         text = strip_comments(text.replace("\\\r\n", "").replace("\\\n", ""))
         current = ""
         chunks = []  # (file, line)
@@ -139,10 +142,31 @@ class Source:
                         self.macros[name] = [t for _, t in tokenize(body)]
                     else:
                         self.function_macros.add(name)
+                        self._note_wrapper(name, params, body)
                 continue
             if stripped:
                 chunks.append((current, stripped))
         self._split_statements(chunks)
+
+    def _note_wrapper(self, name, params, body):
+        param = params[1:-1].strip()
+        m = re.fullmatch(r"(\w+)(?:\s*##\s*([uUlL]+|[iI]64|[uU][iI]64))?", body)
+        if re.fullmatch(r"[A-Za-z_]\w*", param) and m and m.group(1) == param:
+            self.literal_wrappers[name] = m.group(2) or ""
+        else:
+            self.literal_wrappers.pop(name, None)
+
+    def unwrap(self, body):
+        """The body with each call of a literal wrapper replaced by what it expands to."""
+        if not self.literal_wrappers:
+            return body
+        call = re.compile(r"\b(%s)\s*\(\s*([^()]*?)\s*\)"
+                          % "|".join(map(re.escape, self.literal_wrappers)))
+        while True:
+            expanded = call.sub(lambda m: m.group(2) + self.literal_wrappers[m.group(1)], body)
+            if expanded == body:
+                return body
+            body = expanded
 
     def _split_statements(self, chunks):
         tokens, file, depth = [], "", 0
@@ -282,16 +306,19 @@ def classify_constant(body, values, left_out):
     return "expressions", None
 
 
+RESERVED_NAME = "named by a reserved word"
+
+
 def build_constants(source, headers):
     """Lines of Const.dat and the counts of left-out constants by category."""
     values, left_out, emitted = {}, {}, set()
     sections = {h: [] for h in headers}
     counts = {"expressions": 0, "casts": 0, "strings": 0, "wider than 32 bits": 0,
-              "floating-point numbers": 0}
+              "floating-point numbers": 0, RESERVED_NAME: 0}
     for file, name, params, body in source.defines:
         if params is not None:
             continue
-        kind, text = classify_constant(body, values, left_out)
+        kind, text = classify_constant(source.unwrap(body), values, left_out)
         if kind == "value":
             values[name] = text
             left_out.pop(name, None)
@@ -303,7 +330,9 @@ def build_constants(source, headers):
         if name.upper() in emitted:
             continue
         emitted.add(name.upper())
-        if kind == "value":
+        if kind == "value" and name.lower() in VB_RESERVED:
+            counts[RESERVED_NAME] += 1  # "Global Const Error = 0" does not compile
+        elif kind == "value":
             sections[file].append("Global Const %s = %s" % (name, text))
         else:
             counts[kind] += 1

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/windows/support/TovikDriver.h"
 #include "tests/windows/support/TovikWindows.h"
+
+#include <tlhelp32.h>
 
 namespace tovik::wine {
 namespace {
@@ -70,6 +75,65 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The stand-in archiver placed as LHA.EXE for one test, removed again however
+// the test ends. A run still held is let go first: a running program's file
+// cannot be deleted.
+class PlacedArchiver {
+ public:
+  PlacedArchiver(std::wstring path, std::wstring hold)
+      : path_(std::move(path)), hold_(std::move(hold)) {
+    placed_ = CopyFileW((BinDirectory() + L"\\stand_in_lha.exe").c_str(), path_.c_str(), FALSE);
+    EXPECT_TRUE(placed_) << Win32Failure("cannot put LHA.EXE in place", GetLastError());
+  }
+  ~PlacedArchiver() {
+    if (!placed_) return;
+    DeleteFileW(hold_.c_str());
+    EXPECT_TRUE(WaitFor([&] { return DeleteFileW(path_.c_str()) != FALSE; }, std::chrono::seconds(60)))
+        << "LHA.EXE stays at " << Narrow(path_);
+  }
+  PlacedArchiver(const PlacedArchiver&) = delete;
+  PlacedArchiver& operator=(const PlacedArchiver&) = delete;
+  bool placed() const { return placed_; }
+
+ private:
+  std::wstring path_;
+  std::wstring hold_;
+  bool placed_ = false;
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+    wchar_t old[32767];
+    const DWORD size = GetEnvironmentVariableW(name, old, 32767);
+    if (size > 0 && size < 32767) old_ = std::wstring(old, size);
+    SetEnvironmentVariableW(name, value.c_str());
+  }
+  ~ScopedEnvironment() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  const std::optional<std::wstring>& old() const { return old_; }
+
+ private:
+  const wchar_t* name_;
+  std::optional<std::wstring> old_;
+};
+
+// The running processes that `parent` started from a file named `exe_name`.
+int ChildProcessesNamed(DWORD parent, const std::wstring& exe_name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == parent && Upper(entry.szExeFile) == Upper(exe_name)) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
 class BackupTest : public LoggedProjectsTest {
  protected:
   // A project whose files are of 0, 28672 and 28673 bytes and more, one in a
@@ -114,6 +178,20 @@ class BackupTest : public LoggedProjectsTest {
     const HWND box = GetDlgItem(window, kSourceFileId);
     EXPECT_TRUE(WaitFor([&] { return TextOf(box) == project_path_; })) << Narrow(TextOf(box));
     return window;
+  }
+
+  // Puts the target in its box, checks "Include VBX Files", clicks Archive and
+  // gives the name.
+  void StartArchive(Tovik& tovik, HWND window, const std::wstring& target) {
+    SendMessageW(GetDlgItem(window, kTargetPathId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(target.c_str()));
+    ASSERT_TRUE(ClickOn(GetDlgItem(window, kIncludeVbxId)));
+    ASSERT_TRUE(ClickOn(GetDlgItem(window, kArchiveId)));
+    HWND input = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (input = InputBoxOf(tovik)) != nullptr; }))
+        << "no input box for the archive's name";
+    SetDlgItemTextW(input, kInputEditId, L"TIMER");
+    PostMessageW(input, WM_COMMAND, IDOK, 0);
   }
 
   std::wstring controls_;
@@ -210,17 +288,16 @@ std::vector<ArchiverRun> ReadRuns(const std::wstring& log) {
 }
 
 TEST_F(BackupTest, ArchiveRunsTheArchiverOnceForEachFileInTurnAndCopyWaits) {
-  // The stand-in, where the program looks for LHA: the system folder.
-  wchar_t system[MAX_PATH];
-  GetSystemDirectoryW(system, MAX_PATH);
-  const std::wstring lha = std::wstring(system) + L"\\LHA.EXE";
-  ASSERT_TRUE(CopyFileW((BinDirectory() + L"\\stand_in_lha.exe").c_str(), lha.c_str(), FALSE))
-      << Win32Failure("cannot put LHA.EXE in place", GetLastError());
   const std::wstring work = NewTempFolder(L"lha");
   const std::wstring log = work + L"\\runs.log", hold = work + L"\\hold";
   WriteFileBytes(hold, "");
-  SetEnvironmentVariableW(L"TOVIK_LHA_LOG", log.c_str());
-  SetEnvironmentVariableW(L"TOVIK_LHA_HOLD", hold.c_str());
+  const ScopedEnvironment log_variable(L"TOVIK_LHA_LOG", log);
+  const ScopedEnvironment hold_variable(L"TOVIK_LHA_HOLD", hold);
+  // The stand-in, where the program looks for LHA: the system folder.
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  const PlacedArchiver lha(std::wstring(system) + L"\\LHA.EXE", hold);
+  ASSERT_TRUE(lha.placed());
 
   const std::wstring target = NewTempFolder(L"target") + L"\\My Backup";
   ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
@@ -228,15 +305,8 @@ TEST_F(BackupTest, ArchiveRunsTheArchiverOnceForEachFileInTurnAndCopyWaits) {
     Tovik tovik(projects_);
     HWND window = OpenWindowWithProject(tovik);
     ASSERT_NE(window, nullptr);
-    SendMessageW(GetDlgItem(window, kTargetPathId), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(target.c_str()));
-    ASSERT_TRUE(ClickOn(GetDlgItem(window, kIncludeVbxId)));
-    ASSERT_TRUE(ClickOn(GetDlgItem(window, kArchiveId)));
-    HWND input = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (input = InputBoxOf(tovik)) != nullptr; }))
-        << "no input box for the archive's name";
-    SetDlgItemTextW(input, kInputEditId, L"TIMER");
-    PostMessageW(input, WM_COMMAND, IDOK, 0);
+    StartArchive(tovik, window, target);
+    if (HasFatalFailure()) return;
 
     // While the first run is held, Copy is clicked; a key typed after it shows
     // in the make-directory box once the click has been handled.
@@ -249,6 +319,9 @@ TEST_F(BackupTest, ArchiveRunsTheArchiverOnceForEachFileInTurnAndCopyWaits) {
     TypeKeys(L"q");
     ASSERT_TRUE(WaitFor([&] { return TextOf(make_dir) == L"Q"; }))
         << "the window did not take keys during the run";
+    // Every run the program had started by now exists as a process, whether
+    // or not it has written its log line yet: exactly the held one.
+    EXPECT_EQ(ChildProcessesNamed(tovik.process().id(), L"LHA.EXE"), 1);
     const std::string so_far = ReadFileBytes(log);
     EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '\n'), 1)
         << "not only the held run: " << so_far;
@@ -258,7 +331,6 @@ TEST_F(BackupTest, ArchiveRunsTheArchiverOnceForEachFileInTurnAndCopyWaits) {
         << "the window stays after Archive";
     EXPECT_FALSE(FindMessageBox(tovik.process().id()).has_value());
   }
-  DeleteFileW(lha.c_str());
 
   const std::string archive = Narrow(target) + "\\TIMER";
   const std::string dir = Narrow(Upper(projects_)) + "\\";
@@ -286,6 +358,42 @@ TEST_F(BackupTest, ArchiveRunsTheArchiverOnceForEachFileInTurnAndCopyWaits) {
   }
   EXPECT_FALSE(Exists(target + L"\\TIMER.MAK")) << "Copy ran during the archive";
   EXPECT_FALSE(Exists(target + L"\\FORM1.FRM")) << "Copy ran during the archive";
+}
+
+TEST_F(BackupTest, AnArchiverFoundOnlyThroughAFolderOnThePathIsStarted) {
+  wchar_t system[MAX_PATH], windows[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  for (const std::wstring& folder : {std::wstring(system), std::wstring(windows), BinDirectory()}) {
+    ASSERT_FALSE(Exists(folder + L"\\LHA.EXE")) << "an LHA.EXE is in " << Narrow(folder);
+  }
+  const std::wstring tools = NewTempFolder(L"lha tools");
+  const std::wstring log = tools + L"\\runs.log";
+  const ScopedEnvironment log_variable(L"TOVIK_LHA_LOG", log);
+  const ScopedEnvironment hold_variable(L"TOVIK_LHA_HOLD", tools + L"\\no hold");
+  const PlacedArchiver lha(tools + L"\\LHA.EXE", tools + L"\\no hold");
+  ASSERT_TRUE(lha.placed());
+  wchar_t path[32767];
+  const DWORD size = GetEnvironmentVariableW(L"PATH", path, 32767);
+  const ScopedEnvironment path_variable(
+      L"PATH", L".;relative;" + tools + L";" + std::wstring(path, size < 32767 ? size : 0));
+
+  const std::wstring target = NewTempFolder(L"target");
+  {
+    Tovik tovik(projects_);
+    HWND window = OpenWindowWithProject(tovik);
+    ASSERT_NE(window, nullptr);
+    StartArchive(tovik, window, target);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitFor([&] { return BackupWindowOf(tovik) == nullptr; }, std::chrono::seconds(60)))
+        << "the window stays after Archive";
+    EXPECT_FALSE(FindMessageBox(tovik.process().id()).has_value())
+        << "the archiver on the PATH was not started";
+  }
+  const std::vector<ArchiverRun> runs = ReadRuns(log);
+  ASSERT_EQ(runs.size(), files_.size() + 2);  // every file, the custom control and "s"
+  EXPECT_EQ(runs.back().args, (std::vector<std::string>{"s", Narrow(target) + "\\TIMER"}));
+  EXPECT_TRUE(Exists(target + L"\\TIMER.EXE"));
 }
 
 }  // namespace

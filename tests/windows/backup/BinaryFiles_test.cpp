@@ -45,6 +45,24 @@ TEST_F(BinaryFilesTest, AFileIsRecognisedUnderAnotherSpellingAndNotEmptiedByACop
   EXPECT_TRUE(ReadFileBytes(Widen(Path("Sub\\Form1.frm"))) == bytes);
 }
 
+TEST_F(BinaryFilesTest, AHiddenOrSystemDestinationIsReplacedAndKeepsItsAttributes) {
+  for (DWORD attributes :
+       {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+        DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE}}) {
+    SCOPED_TRACE(attributes);
+    const std::string bytes = Pattern(30000, 5);
+    WriteFileBytes(Widen(Path("source.bin")), bytes);
+    const std::wstring copy = Widen(Path("copy.bin"));
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteFileBytes(copy, Pattern(90000, 2));
+    ASSERT_TRUE(SetFileAttributesW(copy.c_str(), attributes));
+    const CopyOutcome outcome = CopyOneFile(platform_, Path("source.bin"), Path("copy.bin"));
+    EXPECT_TRUE(outcome.ok) << "error " << outcome.error;
+    EXPECT_TRUE(ReadFileBytes(copy) == bytes) << "the copy differs from its source";
+    EXPECT_EQ(GetFileAttributesW(copy.c_str()) & attributes, attributes);
+  }
+}
+
 TEST_F(BinaryFilesTest, FailuresCarryWindowsErrorNumbers) {
   EXPECT_EQ(platform_.OpenBinaryRead(Path("missing.bin")).error, ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(platform_.OpenBinaryWrite(Path("no\\such\\x.bin")).error, ERROR_PATH_NOT_FOUND);

@@ -284,6 +284,57 @@ TEST_F(TimeReports, GeneralAndDetailedReportsAreShownAndCopied) {
       << cliptest::RunClipPeer(L"get").output;
 }
 
+// A key as a real key press, with Ctrl held when asked.
+void PressKey(WORD key, bool ctrl = false) {
+  std::vector<INPUT> keys;
+  const auto add = [&](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    // Navigation keys are extended keys on the keyboard.
+    if (vk != VK_CONTROL && vk != VK_ESCAPE) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    keys.push_back(input);
+  };
+  if (ctrl) add(VK_CONTROL, false);
+  add(key, false);
+  add(key, true);
+  if (ctrl) add(VK_CONTROL, true);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+TEST_F(TimeReports, TheKeyboardScrollsALongReportAndEscClosesTheViewer) {
+  std::string log;
+  const std::string entry = "\"LEDGER.MAK\",\"03-14-1995\",\"09:00\",\"09:01\",\"00:01\"\r\n";
+  for (int i = 0; i < 200; ++i) log += entry;
+  WriteFileBytes(log_path_, log);
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  ASSERT_TRUE(RunReport(tovik, "03-14-1995", "03-14-1995", kDetailedReportId));
+  ASSERT_NE(ViewerText(tovik, "DETAILED TIME REPORT").find("LEDGER.MAK"), std::string::npos);
+  ASSERT_NE(viewer_, nullptr);
+  HWND text = GetDlgItem(viewer_, kReportTextId);
+  const auto first_line = [&] { return SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0); };
+  SetForegroundWindow(viewer_);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == viewer_; }));
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(viewer_) == GetDlgItem(viewer_, kFocusHolderId); }));
+  ASSERT_EQ(first_line(), 0);
+
+  PressKey(VK_NEXT);
+  ASSERT_TRUE(WaitFor([&] { return first_line() > 1; })) << "PgDn scrolls a page";
+  const LRESULT after_page = first_line();
+  PressKey(VK_DOWN);
+  ASSERT_TRUE(WaitFor([&] { return first_line() == after_page + 1; })) << first_line();
+  PressKey(VK_END, true);
+  ASSERT_TRUE(WaitFor([&] { return first_line() > after_page + 100; })) << first_line();
+  PressKey(VK_HOME, true);
+  ASSERT_TRUE(WaitFor([&] { return first_line() == 0; })) << first_line();
+  EXPECT_EQ(FocusOf(viewer_), GetDlgItem(viewer_, kFocusHolderId)) << "the focus stays put";
+
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(viewer_); })) << "Esc runs Exit";
+}
+
 TEST_F(TimeReports, EnterInFromMovesToThroughAndEnterThereRunsTheGeneralReport) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
@@ -308,8 +359,14 @@ TEST_F(TimeReports, TheNotepadStatementIsTypedIntoANewNotepad) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
   ASSERT_TRUE(RunReport(tovik, "03-13-1995", "03-14-1995", kNotepadStatementId));
-  ASSERT_EQ(notepads.New().size(), 1u) << "one Notepad started by the run";
-  const DWORD notepad = notepads.New()[0];
+  // The new process may take a moment to be listed.
+  std::vector<DWORD> started;
+  ASSERT_TRUE(WaitFor([&] {
+    started = notepads.New();
+    return !started.empty();
+  })) << "no Notepad started by the run";
+  EXPECT_EQ(started.size(), 1u) << "one Notepad started by the run";
+  const DWORD notepad = started[0];
   HWND edit = nullptr;
   const std::string expected = NotepadStatement();
   std::string typed;

@@ -1,9 +1,9 @@
-// The settings file written on a disk that fills up. The profile functions
-// rewrite the file in place and, under Wine, report success when the disk
-// filled half-way, so the keys after the cut were lost. Each write must now
-// leave the file as it was (and say so) or with every key and the new value.
+// Files rewritten on a disk that fills up: each ends as the old or the new
+// version, and a failed write says so. The profile functions rewrite the
+// settings file in place and, under Wine, report success when the disk filled
+// half-way, losing the keys after the cut; the settings must keep every key.
 //
-// Needs a small, otherwise empty file system for its own: TOVIK_SMALL_DISK
+// Needs a small, otherwise empty file system of its own: TOVIK_SMALL_DISK
 // names its Unix path (tools/test.sh mounts one when it runs as root).
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ bool FillLeaving(const fs::path& filler, std::size_t pages) {
   return SetFilePointerEx(file.get(), keep, nullptr, FILE_BEGIN) && SetEndOfFile(file.get());
 }
 
-TEST(SettingsFullDisk, AWriteOnAFullDiskKeepsEveryKey) {
+TEST(FullDisk, AWriteOnAFullDiskKeepsEveryKey) {
   std::string reason;
   const fs::path disk = SmallDisk(reason);
   if (disk.empty()) GTEST_SKIP() << reason;
@@ -118,6 +118,43 @@ TEST(SettingsFullDisk, AWriteOnAFullDiskKeepsEveryKey) {
   fs::remove_all(folder);
   EXPECT_TRUE(some_failed) << "the disk was never too full for the write";
   EXPECT_TRUE(some_done) << "the disk never had room for the write";
+}
+
+// The time log and the revision history go through SaveFileWhole: on a disk
+// that fills up the file is the old or the new version, never a part of one.
+TEST(FullDisk, AFileSavedWholeOnAFullDiskIsTheOldOrTheNewVersion) {
+  std::string reason;
+  const fs::path disk = SmallDisk(reason);
+  if (disk.empty()) GTEST_SKIP() << reason;
+  const fs::path folder = disk / ("saved-" + std::to_string(GetCurrentProcessId()));
+  const fs::path filler = disk / "filler";
+  const fs::path log = folder / "tovik.log";
+  std::string old_text;
+  for (int i = 0; i < 200; ++i) {
+    old_text +=
+        "\"LEDGER" + std::to_string(i) + ".MAK\",\"03-14-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n";
+  }
+  const std::string new_text =
+      old_text + "\"NEW.MAK\",\"03-14-1995\",\"12:00\",\"12:25\",\"00:25\"\r\n";
+  bool some_failed = false, some_done = false;
+  for (std::size_t pages = 0; pages <= new_text.size() / 4096 + 2; ++pages) {
+    SCOPED_TRACE(std::to_string(pages) + " pages free");
+    fs::remove_all(folder);
+    fs::remove(filler);
+    fs::create_directories(folder);
+    std::ofstream(log, std::ios::binary) << old_text;
+    ASSERT_TRUE(FillLeaving(filler, pages));
+    Win32Platform platform;
+    const bool done = SaveFileWhole(platform, test::ToUtf8(log), new_text);
+    fs::remove(filler);
+    (done ? some_done : some_failed) = true;
+    EXPECT_TRUE(ReadBytes(log) == (done ? new_text : old_text))
+        << ReadBytes(log).size() << " bytes; the save reported " << (done ? "success" : "failure");
+    EXPECT_FALSE(fs::exists(SaveTemporaryPath(test::ToUtf8(log))));
+  }
+  fs::remove_all(folder);
+  EXPECT_TRUE(some_failed) << "the disk was never too full for the save";
+  EXPECT_TRUE(some_done) << "the disk never had room for the save";
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// Timing helpers of the benchmarks: every measure is taken with its floor or
+// peer in the same loop, one run of each after the other, and reported as the
+// medians of those runs. The counters a benchmark sets are read by
+// tools/bench.sh: "tovik_ms" is Tovik's median, and every "vs <label>_ms" is
+// the median of one floor or peer, printed as a row with the ratio to it.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tovik::bench {
+
+inline double Ms(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+inline double TimeMs(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return Ms(std::chrono::steady_clock::now() - start);
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// A shell command's time, or a negative one when it failed.
+inline double ShellMs(const std::string& command) {
+  double ms = 0;
+  int status = 0;
+  ms = TimeMs([&] { status = std::system(command.c_str()); });
+  return status == 0 ? ms : -1;
+}
+
+inline std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Collects each side's run times over the benchmark's iterations.
+class SideBySide {
+ public:
+  void Add(const std::string& side, double ms) { runs_[side].push_back(ms); }
+  // Sets the counters tools/bench.sh reads; "tovik" is Tovik's side.
+  void Report(benchmark::State& state) const {
+    for (const auto& [side, times] : runs_) {
+      const std::string name = side == "tovik" ? "tovik_ms" : "vs " + side + "_ms";
+      state.counters[name] = Median(times);
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> runs_;
+};
+
+}  // namespace tovik::bench
