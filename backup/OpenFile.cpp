@@ -366,7 +366,7 @@ void OpenFile::Archive() {
           command_line);
       return;
     }
-    const std::optional<std::uint32_t> exit_code = std::optional<std::uint32_t>(0);
+    const std::optional<std::uint32_t> exit_code = platform().WaitForProcess(process);
     if (exit_code && *exit_code != 0) {
       failed.push_back("LHA ended with error " + std::to_string(*exit_code) + ": " + command_line);
     }

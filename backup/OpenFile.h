@@ -31,8 +31,7 @@ class OpenFile final : public Form {
   // `wait_window` is the shared WaitWindow. `opened_project` gives the full
   // path of the project last opened through the toolbar ("" for none): the
   // lists start at its folder, else at the folder the program started in.
-  OpenFile(Platform& platform, Form& wait_window,
-           std::function<std::string()> opened_project = {});
+  OpenFile(Platform& platform, Form& wait_window, std::function<std::string()> opened_project = {});
 
   // Copy and Archive, as their buttons run them.
   void Copy();

@@ -53,7 +53,6 @@ void ClipHistory::CaptureClipboard() {
   clip_box_.AddItem(title);
   clip_box_.SetListIndex(static_cast<int>(clip_box_.items().size()) - 1);
   updating_box_ = false;
-  clip_titles_.push_back(std::move(title));
   viewer_.SetClipText(clip_texts_.back());
 }
 

@@ -2,7 +2,8 @@
 // one-line title, kept in memory from start-up to exit.
 //
 // The toolbar's clip box lists the titles in the same order as the entries;
-// both are only ever appended to, together. The history owns the viewer
+// both are only ever appended to, together, and the clip box's items are the
+// one copy of the titles the history keeps. The history owns the viewer
 // window and takes over the clip box's click: choosing a title puts its text
 // back on the clipboard.
 #pragma once
@@ -24,7 +25,7 @@ class ClipHistory {
 
   int ClipCount() const { return static_cast<int>(clip_texts_.size()); }
   const std::vector<std::string>& ClipTexts() const { return clip_texts_; }
-  const std::vector<std::string>& ClipTitles() const { return clip_titles_; }
+  const std::vector<std::string>& ClipTitles() const { return clip_box_.items(); }
 
   // Adds the clipboard's text as a new entry. A text of more than 24576
   // characters, or a clipboard that cannot be read, is refused with two beeps
@@ -48,7 +49,6 @@ class ClipHistory {
   Control& clip_box_;
   ViewClip viewer_;
   std::vector<std::string> clip_texts_;
-  std::vector<std::string> clip_titles_;
   // Set while the history itself changes the clip box's choice, which is
   // not a user's choice of an entry.
   bool updating_box_ = false;

@@ -56,8 +56,7 @@ void Codelist::Fill() {
   const std::vector<std::string>& shown = list_->items();
   const std::vector<CodeEntry>& entries = state_.entries;
   size_t same = 0;
-  while (same < shown.size() && same < entries.size() &&
-         shown[same] == entries[same].description) {
+  while (same < shown.size() && same < entries.size() && shown[same] == entries[same].description) {
     ++same;
   }
   while (list_->items().size() > same) {

@@ -7,9 +7,7 @@ namespace tovik {
 
 class ReentryGuard {
  public:
-  explicit ReentryGuard(bool& running) : running_(running), entered_(!running) {
-    running_ = true;
-  }
+  explicit ReentryGuard(bool& running) : running_(running), entered_(!running) { running_ = true; }
   ~ReentryGuard() {
     if (entered_) running_ = false;
   }

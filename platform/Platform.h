@@ -203,8 +203,9 @@ class Platform {
   // The command line is a program's path (blanks allowed, no quotes needed),
   // or a program and its arguments ("NotePad.exe", "LHA a x.lzh f.frm"). A
   // full path must name an existing file as written; a bare name is looked
-  // for in the program's own folder and then the system folder, never in
-  // the current directory.
+  // for in the program's own folder, the system folder, the Windows folder
+  // and the full-path entries of the system's search path, in that order,
+  // never in the current directory.
   virtual bool StartProgram(const std::string& command_line, ShowState state) = 0;
   // Starts a program exactly as StartProgram does and returns its process
   // id; 0 when it could not be started.

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds the benchmarks with optimisation and runs them; they print their figures and
-# judge nothing (CI does not run them).
-#   - the native Google Benchmark programs (build/bench), among them Report_bench: a
-#     general time report over logs of 100,000 and 1,000,000 entries of 50 projects,
-#     with the time per report, entries per second and its ratio to reading the file;
-#   - the clipboard capture of the real tovik.exe under Wine at 10, 1,000 and 10,000
-#     history entries (build/bench-windows), on an Xvfb display and in a Wine prefix of
-#     its own, both stopped or removed again when it ends.
-# bench.sh [native|capture] runs only one of them, bench.sh report only Report_bench.
-# TOVIK_BUILD_DIR as for tools/build.sh.
+# Builds the benchmarks with optimisation, runs them and prints one table: each row a
+# measure, the median of several runs of Tovik and of its floor or peer, measured side
+# by side in the same run, and their ratio. It judges nothing (CI does not run it).
+#   - native (Google Benchmark programs of tests/benchmarks, built in <build>/bench):
+#     time log open + close, the general and detailed reports, the backup's copy of a
+#     1 GiB file and the constants file of the API browser, against reading and writing
+#     the same bytes, `wc -l`, `cp`, and Timewarrior's `timew` on as many intervals, and the
+#     clipboard history's model (capture at 1,000 and 10,000 entries, heap of large texts);
+#   - wine (programs of tools/*_bench, built in <build>/bench-windows, run on an Xvfb
+#     display and in a Wine prefix of their own, both stopped or removed again when it
+#     ends): start-up until the toolbar is visible against notepad.exe, an IDE command
+#     from the click until the stand-in IDE has carried it out against bringing it
+#     forward and one bare SendInput, and the clipboard capture at 10, 1,000 and 10,000
+#     entries and the memory of 10,000 texts of 24 KB.
+# bench.sh [all|native|wine|report|capture|startup|ide] runs only a part; report and
+# capture name one program each. TOVIK_BUILD_DIR as for tools/build.sh.
+# Timewarrior is installed here when it is missing: only the benchmarks need it.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,26 +23,81 @@ build_dir=${TOVIK_BUILD_DIR:-"$root/build"}
 export TOVIK_BUILD_DIR=$build_dir
 what=${1:-all}
 bash "$root/tools/setup.sh"
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 
-if [[ "$what" == all || "$what" == native || "$what" == report ]]; then
+if ! command -v timew >/dev/null && [[ "$what" == all || "$what" == native || "$what" == report ]]; then
+  echo "bench: installing timewarrior"
+  sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q timewarrior >/dev/null ||
+    echo "bench: timewarrior could not be installed; its rows are left out"
+fi
+
+native=()
+case "$what" in
+  all | native) native=(TimeLog_bench Report_bench CopyOneFile_bench CodeLib_bench ClipHistory_bench) ;;
+  report) native=(Report_bench) ;;
+esac
+if ((${#native[@]})); then
   cmake -S "$root" -B "$build_dir/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build_dir/bench" -j"$(nproc)"
-  for bench in "$build_dir"/bench/tests/*_bench; do
-    [[ "$what" == report && "$(basename "$bench")" != Report_bench ]] && continue
-    echo "=== $(basename "$bench")"
-    "$bench"
+  cmake --build "$build_dir/bench" -j"$(nproc)" --target "${native[@]}"
+  for bench in "${native[@]}"; do
+    echo "=== $bench"
+    "$build_dir/bench/tests/$bench" --benchmark_out="$results/$bench.json" \
+      --benchmark_out_format=json
   done
 fi
 
-if [[ "$what" == all || "$what" == capture ]]; then
+wine_benches=()
+case "$what" in
+  all | wine) wine_benches=(startup_bench ide_bench capture_bench) ;;
+  capture | startup | ide) wine_benches=("${what}_bench") ;;
+esac
+if ((${#wine_benches[@]})); then
   cmake -S "$root" -B "$build_dir/bench-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$build_dir/bench-windows" -j"$(nproc)" --target capture_bench
+  cmake --build "$build_dir/bench-windows" -j"$(nproc)" --target "${wine_benches[@]}"
   source "$root/tools/wine-env.sh"
   unset DISPLAY
   tovik_start_display
   tovik_fresh_prefix "$TOVIK_WINE_DIR/bench-prefix"
-  tovik_on_exit "wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf '$WINEPREFIX'"
-  echo "=== clipboard capture of tovik.exe under Wine (time from the copy until the clip box lists it)"
-  wine "$build_dir/bench-windows/bin/capture_bench.exe" 10 1000 10000
+  tovik_on_exit "wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf '$WINEPREFIX'; rm -rf '$results'"
+  for bench in "${wine_benches[@]}"; do
+    echo "=== $bench (under Wine)"
+    wine "$build_dir/bench-windows/bin/$bench.exe" 2>&1 | grep -v '^[0-9a-f]*:fixme:' |
+      tee "$results/$bench.rows" || echo "bench: $bench failed"
+  done
 fi
+
+# The table: native rows from the programs' JSON counters ("tovik" and one
+# "vs <what>" per floor or peer), Wine rows from the lines that begin with ROW.
+python3 - "$results" <<'PY'
+import json, pathlib, sys
+
+rows = []
+for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
+    for b in json.loads(path.read_text()).get("benchmarks", []):
+        if b.get("error_occurred"):
+            rows.append((b.get("label") or b["name"], None, b.get("error_message", "failed"), None))
+            continue
+        for key, value in b.items():
+            if key.startswith("vs "):
+                rows.append((b.get("label") or b["name"], b["tovik"], key[3:], value))
+for path in sorted(pathlib.Path(sys.argv[1]).glob("*.rows")):
+    for line in path.read_text().splitlines():
+        fields = line.split("\t")
+        if fields[0] == "ROW" and len(fields) == 5:
+            rows.append((fields[1], float(fields[2]), fields[3], float(fields[4])))
+if not rows:
+    sys.exit(0)
+w = max(len(r[0]) for r in rows)
+p = max(len(r[2]) for r in rows)
+print()
+print(f"{'measure':<{w}}  {'tovik':>10}  {'compared with':<{p}}  {'it':>10}  {'ratio':>7}")
+for measure, tovik, peer, value in rows:
+    if tovik is None:
+        print(f"{measure:<{w}}  {'-':>10}  {peer}")
+        continue
+    ratio = f"{tovik / value:.2f}x" if value else "-"
+    print(f"{measure:<{w}}  {tovik:>10.2f}  {peer:<{p}}  {value:>10.2f}  {ratio:>7}")
+PY

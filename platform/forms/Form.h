@@ -247,6 +247,8 @@ class Control {
   // Enter, "\b" backspace, "\t" Tab, "\x1b" Esc.
   void Type(const std::string& text);
   // Key-down only (on_key_down); the view calls it for WM_KEYDOWN.
+  // In a multi-line text box, where Tab is text, Ctrl+Tab then moves the
+  // focus to the next control of the tab order and Ctrl+Shift+Tab back.
   void PressKey(int key_code, int shift_state = 0);
   // The character of a key, as a Unicode code point: on_key_press first,
   // then a text box takes what was not swallowed, and what it does not take

@@ -561,6 +561,18 @@ LRESULT FormWindow::OnFormMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM
       }
       break;
     }
+    // --- Backup ---
+    // An owner-drawn control (the directory list) draws its own items.
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      ChildView* child = draw != nullptr ? Find(draw->hwndItem) : nullptr;
+      LRESULT result = 0;
+      if (child != nullptr && child->view->OnMessage(*child->control, child->hwnd, message, wparam,
+                                                     lparam, result)) {
+        return TRUE;
+      }
+      break;
+    }
     case WM_KEYDOWN:
       form_.KeyDown(static_cast<int>(wparam), ShiftState());
       return 0;

@@ -66,8 +66,8 @@ class Win32Platform final : public Platform {
   std::string UserDataDirectory() override;
   // A named mutex, made at the first call and kept for the life of the platform.
   bool AnotherInstanceRunning() override;
-  // The program is found as ResolveProgram (Files.h) says, with this
-  // program's folder and the system folder as the places for bare names, and
+  // The program is found as ResolveProgram (Files.h) says, with the folders
+  // of ProgramSearchFolders (Files.h) as the places for bare names, and
   // started by its full file name, so Windows never guesses where a path
   // with blanks ends or looks in the current directory.
   bool StartProgram(const std::string& command_line, ShowState state) override;

@@ -30,14 +30,19 @@ std::string Quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
-// Runs the generator into a fresh folder.
-GeneratorRun Generate(const std::string& cpp, const std::vector<std::string>& args) {
+// Runs the generator into a fresh folder; "{out}" in an argument stands for that folder.
+GeneratorRun Generate(const std::string& cpp, std::vector<std::string> args) {
   GeneratorRun run;
   std::string pattern = (fs::temp_directory_path() / "apigen-test.XXXXXX").string();
   run.dir = mkdtemp(pattern.data());
   std::string command = Quoted(TOVIK_PYTHON) + " " + Quoted(TOVIK_APIGEN) + " --out " +
                         Quoted(run.dir.string()) + " --cpp " + Quoted(cpp);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
+  for (std::string& arg : args) {
+    if (const std::size_t at = arg.find("{out}"); at != std::string::npos) {
+      arg.replace(at, 5, run.dir.string());
+    }
+    command += " " + Quoted(arg);
+  }
   command += " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -76,8 +81,10 @@ class ApiGeneratorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string data = TOVIK_TEST_DATA;
-    run_ = Generate(TOVIK_HOST_CC, {"--include", data + "/fixapi.h", "--lib",
-                                    "fixlib=FIXAPI:fixapi.h,fixextra.h"});
+    run_ = Generate(
+        TOVIK_HOST_CC,
+        {"--include", data + "/fixapi.h", "--lib", "fixlib=FIXAPI:fixapi.h,fixextra.h", "--exports",
+         "fixlib=" + data + "/fixlib.exports", "--depfile", "{out}/headers.d"});
     ASSERT_EQ(run_.exit_code, 0) << run_.output;
   }
   void TearDown() override { fs::remove_all(run_.dir); }
@@ -108,6 +115,8 @@ TEST_F(ApiGeneratorFixture, ConstantsAreWrittenAsVisualBasicReadsThemAndLoadBack
            {"FIX_CHAR", "65"},
            {"FIX_QUOTE", "39"},  // '\'' must not put an apostrophe into the value
            {"FIX_SAME", "&H100"},
+           {"FIX_WRAPPED", "&H10000000"},  // mingw's __MSABI_LONG(0x10000000)
+           {"FIX_WRAPPED_ZERO", "0"},
        }},
       {"fixextra.h",
        {
@@ -180,24 +189,38 @@ TEST_F(ApiGeneratorFixture, DeclarationsAreWrittenWithMappedTypesAndLoadBackAsNa
 // a conditional block that is not compiled and another library's functions are not written and
 // not counted.
 TEST_F(ApiGeneratorFixture, WhatCannotBeWrittenExactlyIsLeftOutAndCounted) {
-  EXPECT_NE(run_.output.find("Const.dat: 16 constants written; left out: 3 expressions, 1 casts, "
-                             "1 strings, 1 wider than 32 bits, 1 floating-point numbers"),
+  EXPECT_NE(run_.output.find("Const.dat: 18 constants written; left out: 4 expressions, 1 casts, "
+                             "1 strings, 1 wider than 32 bits, 1 floating-point numbers, 1 named "
+                             "by a reserved word"),
             std::string::npos)
       << run_.output;
   EXPECT_NE(run_.output.find("6 declarations written; left out: 4 with a type that cannot be "
-                             "mapped, 1 with a structure by pointer"),
+                             "mapped, 1 with a structure by pointer, 1 with an entry point the "
+                             "library does not export"),
             std::string::npos)
       << run_.output;
   const std::string all = ReadFile(run_.dir / "Const.dat") + ReadFile(run_.dir / "decs.Dat");
-  for (const char* absent : {"FIX_HIDDEN", "FixHidden", "FIX_MACRO", "FixAlias", "BASE_VALUE",
-                             "FixOtherLibrary", "FixFindW", "FixWideOnly", "FixStruct"}) {
+  for (const char* absent :
+       {"FIX_HIDDEN", "FixHidden", "FIX_MACRO", "FixAlias", "BASE_VALUE", "FixOtherLibrary",
+        "FixFindW", "FixWideOnly", "FixStruct", "ERROR", "FixNotExported"}) {
     EXPECT_EQ(all.find(absent), std::string::npos) << absent;
+  }
+}
+
+// The build runs the generator again when any header it read changes, the nested ones too.
+TEST_F(ApiGeneratorFixture, TheDepfileNamesEveryHeaderReadAsPrerequisitesOfTheFiles) {
+  const std::string rule = ReadFile(run_.dir / "headers.d");
+  EXPECT_EQ(rule.rfind((run_.dir / "Const.dat").string() + ":", 0), 0u) << rule;
+  const std::string data = TOVIK_TEST_DATA;
+  for (const char* header : {"/fixapi.h", "/fixextra.h", "/fixbase.h"}) {
+    EXPECT_NE(rule.find(data + header), std::string::npos) << header << " in " << rule;
   }
 }
 
 TEST(ApiGeneratorTest, APreprocessorFailureFailsTheRunAndWritesNothing) {
   GeneratorRun run = Generate(
-      TOVIK_HOST_CC, {"--include", "/nonexistent/missing.h", "--lib", "fixlib=FIXAPI:missing.h"});
+      TOVIK_HOST_CC, {"--include", "/nonexistent/missing.h", "--lib", "fixlib=FIXAPI:missing.h",
+                      "--exports", std::string("fixlib=") + TOVIK_TEST_DATA + "/fixlib.exports"});
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.output.find("the preprocessor failed"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(run.dir / "Const.dat"));
@@ -231,7 +254,14 @@ TEST(ApiGeneratorTest, TheWindowsHeadersGiveFilesTheLoadersReadWhole) {
   EXPECT_EQ(loaded.lines.size(), const_lines.size() - headings);
   ASSERT_FALSE(loaded.sections.empty());
   EXPECT_EQ(loaded.sections[0], "winuser.h");
-  EXPECT_NE(constants.find("\r\nGlobal Const WM_KEYDOWN = &H100\r\n"), std::string::npos);
+  // Plain numbers, also those mingw writes as __MSABI_LONG(...); no reserved word as a name.
+  for (const char* line :
+       {"\r\nGlobal Const WM_KEYDOWN = &H100\r\n", "\r\nGlobal Const MB_OK = 0\r\n",
+        "\r\nGlobal Const WS_VISIBLE = &H10000000\r\n",
+        "\r\nGlobal Const MB_ICONSTOP = &H10\r\n"}) {
+    EXPECT_NE(constants.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(constants.find("\r\nGlobal Const ERROR = "), std::string::npos);
 
   const std::string declarations = ReadFile(run.dir / "ApiDecs.Txt");
   const std::vector<std::string> dec_lines = Lines(declarations);
@@ -249,6 +279,10 @@ TEST(ApiGeneratorTest, TheWindowsHeadersGiveFilesTheLoadersReadWhole) {
             std::string::npos);
   for (const char* lib : {"\"user32\"", "\"kernel32\"", "\"gdi32\""}) {
     EXPECT_NE(declarations.find(lib), std::string::npos) << lib;
+  }
+  // Declared in wingdi.h, but exported by opengl32 and msimg32, not by gdi32.
+  for (const char* elsewhere : {" wglCreateContext Lib ", " TransparentBlt Lib "}) {
+    EXPECT_EQ(declarations.find(elsewhere), std::string::npos) << elsewhere;
   }
   fs::remove_all(run.dir);
 }

@@ -73,7 +73,7 @@ class OpenFileTest : public ::testing::Test {
   OpenFile window_{fake_, wait_, [this] { return opened_project_; }};
 };
 
-TEST_F(OpenFileTest, LoadStartsAtTheCurrentFolderAndTheListsFillTheBoxes) {
+TEST_F(OpenFileTest, LoadStartsAtTheStartUpFolderAndTheListsFillTheBoxes) {
   EXPECT_EQ(window_.title(), "Tovik");
   EXPECT_EQ(window_.source_dir().dir_path(), "c:\\vb\\proj");
   EXPECT_EQ(window_.source_files().items(), (std::vector<std::string>{"OTHER.MAK", "TIMER.MAK"}));
@@ -119,9 +119,8 @@ TEST_F(OpenFileTest, TheListsStartAtTheOpenedProjectsFolderElseWhereTheProgramSt
   EXPECT_EQ(window_.target_dir().dir_path(), "c:\\vb\\proj");
 
   fake_.MakeDirectory("c:\\work\\other");
-  for (const auto& [project, folder] :
-       std::vector<std::pair<std::string, std::string>>{{"C:\\WORK\\OTHER\\B.MAK", "c:\\WORK\\OTHER"},
-                                                        {"C:\\GONE\\B.MAK", "c:\\vb\\proj"}}) {
+  for (const auto& [project, folder] : std::vector<std::pair<std::string, std::string>>{
+           {"C:\\WORK\\OTHER\\B.MAK", "c:\\WORK\\OTHER"}, {"C:\\GONE\\B.MAK", "c:\\vb\\proj"}}) {
     SCOPED_TRACE(project);
     window_.Unload();
     opened_project_ = project;
@@ -242,7 +241,8 @@ TEST_F(OpenFileTest, CopyAndArchiveStopBeforeAnythingWithoutAFullProjectPathAndT
   const std::vector<Case> cases{
       {"empty target", "c:\\vb\\proj", kProject, "", false, "Please Specify a Path", false},
       {"relative target", "a:\\", kProject, "BACKUP", false, "Please Specify a Path", false},
-      {"drive-relative target", "a:\\", kProject, "A:BACKUP", false, "Please Specify a Path", false},
+      {"drive-relative target", "a:\\", kProject, "A:BACKUP", false, "Please Specify a Path",
+       false},
       {"rooted target without a drive", "a:\\", kProject, "\\BACKUP", false,
        "Please Specify a Path", false},
       {"relative source", "c:\\vb", "PROJ\\TIMER.MAK", "A:\\BACKUP", false,
@@ -313,7 +313,8 @@ TEST_F(OpenFileTest, CopyIntoTheProjectsOwnFolderLeavesEveryFileWhole) {
 
 TEST_F(OpenFileTest, CopyIntoTheProjectsFolderNeverReplacesAProjectFileWithAnotherOfItsName) {
   fake_.PutFile("c:\\vb\\proj\\SUB\\FORM1.FRM", "the other form one");
-  for (const char* listing : {"FORM1.FRM\r\nSUB\\FORM1.FRM\r\n", "SUB\\FORM1.FRM\r\nFORM1.FRM\r\n"}) {
+  for (const char* listing :
+       {"FORM1.FRM\r\nSUB\\FORM1.FRM\r\n", "SUB\\FORM1.FRM\r\nFORM1.FRM\r\n"}) {
     SCOPED_TRACE(listing);
     fake_.PutFile("c:\\vb\\proj\\TIMER.MAK", listing);
     window_.Show();
@@ -447,8 +448,9 @@ TEST_F(OpenFileTest, ArchiverRunsThatEndedWithAnErrorAreListedAtTheEnd) {
   window_.Archive();
   ASSERT_EQ(fake_.message_boxes().size(), 1u);
   const std::string& text = fake_.message_boxes()[0].text;
-  EXPECT_NE(text.find("LHA ended with error 2: LHA a A:\\BACKUP\\TIMER C:\\WINDOWS\\SYSTEM32\\GRID.VBX"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("LHA ended with error 2: LHA a A:\\BACKUP\\TIMER C:\\WINDOWS\\SYSTEM32\\GRID.VBX"),
+      std::string::npos)
       << text;
   EXPECT_EQ(text.find("FORM1.FRM"), std::string::npos) << "only the failed run is listed: " << text;
   EXPECT_EQ(fake_.started_programs().size(), 5u) << "the archive goes on after a failed run";

@@ -20,8 +20,8 @@ TEST(ProgramSearchFoldersTest, OwnSystemAndWindowsFoldersThenTheFullPathEntriesO
       {"", {}},
       {"C:\\Tools;D:\\bin\\", {"C:\\Tools", "D:\\bin\\"}},
       {";.;bin;..\\x;\\rooted;C:drive-relative;;", {}},
-      {" C:\\Tools ; \"C:\\My Tools\" ;\\\\server\\share\\lha", {"C:\\Tools", "C:\\My Tools",
-                                                                "\\\\server\\share\\lha"}},
+      {" C:\\Tools ; \"C:\\My Tools\" ;\\\\server\\share\\lha",
+       {"C:\\Tools", "C:\\My Tools", "\\\\server\\share\\lha"}},
       {".;C:\\Tools;", {"C:\\Tools"}},
   };
   for (const Case& c : cases) {

@@ -75,7 +75,8 @@ TEST(ProjectFileEntryTest, PathsSplitAtTheLastBackslashAndThePatternIsAnyCase) {
   EXPECT_EQ(WithTrailingBackslash("A:\\BACKUP"), "A:\\BACKUP\\");
   EXPECT_EQ(WithTrailingBackslash("A:\\"), "A:\\");
   EXPECT_EQ(JoinFolder("c:\\", "X.MAK"), "c:\\X.MAK");
-  for (const char* full : {"C:\\", "a:\\BACKUP", "\\\\server\\share\\VB"}) EXPECT_TRUE(IsFullPath(full));
+  for (const char* full : {"C:\\", "a:\\BACKUP", "\\\\server\\share\\VB"})
+    EXPECT_TRUE(IsFullPath(full));
   for (const char* relative : {"", "C:", "C:VB", "\\VB", "\\\\\\x", "VB\\PROJ", "1:\\VB"})
     EXPECT_FALSE(IsFullPath(relative)) << relative;
 }

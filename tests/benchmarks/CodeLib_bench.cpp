@@ -45,11 +45,11 @@ void LoadAndAddEveryLine(benchmark::State& state) {
     ms += bench::TimeMs([&] { api.AddSelected(); });
     if (api.chosen().items().size() != kLines) state.SkipWithError("lines not added");
     runs.Add("tovik", ms);
-    runs.Add("reading the file", bench::TimeMs([&] {
-               benchmark::DoNotOptimize(platform.ReadTextFile(kConstants));
-             }));
+    runs.Add("reading the file",
+             bench::TimeMs([&] { benchmark::DoNotOptimize(platform.ReadTextFile(kConstants)); }));
   }
   runs.Report(state);
+  state.SetLabel("constants file of 20,000 lines loaded, then every line added (ms)");
 }
 
 // Parsing alone, for a profile of the load.
@@ -63,11 +63,11 @@ void LoadConstantsOfTheFile(benchmark::State& state) {
                LoadConstants(*platform.ReadTextFile(kConstants), lines);
                if (lines.lines.size() != kLines) state.SkipWithError("lines lost");
              }));
-    runs.Add("reading the file", bench::TimeMs([&] {
-               benchmark::DoNotOptimize(platform.ReadTextFile(kConstants));
-             }));
+    runs.Add("reading the file",
+             bench::TimeMs([&] { benchmark::DoNotOptimize(platform.ReadTextFile(kConstants)); }));
   }
   runs.Report(state);
+  state.SetLabel("constants file of 20,000 lines parsed alone (ms)");
 }
 
 BENCHMARK(LoadAndAddEveryLine)->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -43,6 +43,7 @@ void CopyOneFileAgainstCp(benchmark::State& state) {
     runs.Add("cp", cp_ms);
   }
   runs.Report(state);
+  state.SetLabel("backup copy of a 1 GiB file (ms)");
   state.SetBytesProcessed(static_cast<std::int64_t>(kSize) * state.iterations());
 }
 BENCHMARK(CopyOneFileAgainstCp)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -63,15 +63,21 @@ void Report(benchmark::State& state, ReportDatesWindow::Output output) {
     if (wc_ms < 0) state.SkipWithError("wc failed");
     runs.Add("wc -l", wc_ms);
     if (timew) {
-      const double ms = bench::ShellMs(timew_command + " summary 1995-01-01 - 1996-01-01 >/dev/null");
+      const double ms =
+          bench::ShellMs(timew_command + " summary 1995-01-01 - 1996-01-01 >/dev/null");
       if (ms < 0) state.SkipWithError("timew failed");
       runs.Add("timew summary", ms);
     }
   }
   runs.Report(state);
+  state.SetLabel(
+      std::string(output == ReportDatesWindow::Output::kGeneral ? "general" : "detailed") +
+      " report, " + bench::Thousands(state.range(0)) + " entries of 50 projects (ms)");
 }
 
-void GeneralReport(benchmark::State& state) { Report(state, ReportDatesWindow::Output::kGeneral); }
+void GeneralReport(benchmark::State& state) {
+  Report(state, ReportDatesWindow::Output::kGeneral);
+}
 void DetailedReport(benchmark::State& state) {
   Report(state, ReportDatesWindow::Output::kDetailed);
 }

@@ -1,8 +1,9 @@
 // Timing helpers of the benchmarks: every measure is taken with its floor or
 // peer in the same loop, one run of each after the other, and reported as the
 // medians of those runs. The counters a benchmark sets are read by
-// tools/bench.sh: "tovik_ms" is Tovik's median, and every "vs <label>_ms" is
-// the median of one floor or peer, printed as a row with the ratio to it.
+// tools/bench.sh: "tovik" is Tovik's median, and every "vs <label>" is the
+// median of one floor or peer, printed as a row with the ratio to it; the
+// benchmark's label names the measure and its unit.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,16 @@ inline double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// 1000000 as "1,000,000".
+inline std::string Thousands(long long n) {
+  std::string digits = std::to_string(n), text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
 // A shell command's time, or a negative one when it failed.
 inline double ShellMs(const std::string& command) {
   double ms = 0;
@@ -55,8 +66,7 @@ class SideBySide {
   // Sets the counters tools/bench.sh reads; "tovik" is Tovik's side.
   void Report(benchmark::State& state) const {
     for (const auto& [side, times] : runs_) {
-      const std::string name = side == "tovik" ? "tovik_ms" : "vs " + side + "_ms";
-      state.counters[name] = Median(times);
+      state.counters[side == "tovik" ? side : "vs " + side] = Median(times);
     }
   }
 

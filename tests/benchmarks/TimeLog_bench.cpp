@@ -71,6 +71,7 @@ void OpenAndClose(benchmark::State& state) {
     }
   }
   runs.Report(state);
+  state.SetLabel("time log open + close, " + bench::Thousands(state.range(0)) + " entries (ms)");
   state.counters["log_MB"] = static_cast<double>(text.size()) / 1e6;
 }
 

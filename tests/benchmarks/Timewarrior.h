@@ -14,7 +14,9 @@
 
 namespace tovik::bench {
 
-inline bool HaveTimewarrior() { return std::system("command -v timew >/dev/null 2>&1") == 0; }
+inline bool HaveTimewarrior() {
+  return std::system("command -v timew >/dev/null 2>&1") == 0;
+}
 
 // Writes the database into `folder` (made anew) and returns the shell prefix
 // that points timew at it.
@@ -44,8 +46,7 @@ inline std::string MakeTimewDatabase(const std::filesystem::path& folder, long l
     const std::string tag = "PROJECT" + std::to_string(i % projects) + ".MAK";
     auto& file = months[from.substr(0, 6)];
     if (!file.is_open()) {
-      file.open(folder / "data" /
-                (from.substr(0, 4) + "-" + from.substr(4, 2) + ".data"));
+      file.open(folder / "data" / (from.substr(0, 4) + "-" + from.substr(4, 2) + ".data"));
     }
     file << "inc " << from << " - " << stamp(end) << " # " << tag << "\n";
     ++tags[tag];

@@ -100,7 +100,8 @@ TEST_F(CodeLibraryTest, AFullLibraryRefusesTheNextPieceAndKeepsItsIndex) {
   ASSERT_EQ(Bytes(kIndexPath), library);
 
   SavePiece("One too many", "Beep");
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The code was not saved: the code library is full."});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"The code was not saved: the code library is full."});
   EXPECT_EQ(Bytes(kIndexPath), library);
   EXPECT_FALSE(platform_.FileExists("c:\\tovik\\00032002.DAT"));
   EXPECT_TRUE(codelib().visible());

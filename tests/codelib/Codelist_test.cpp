@@ -57,7 +57,7 @@ TEST_F(CodelistTest, RetrieveListsTheDescriptionsInFileOrder) {
   EXPECT_EQ(codelist().preview().text(), "");
   EXPECT_EQ(codelist().preview().back_colour(), 0xC0C0C0);
   EXPECT_EQ(codelist().preview().scroll_bars(), ScrollBars::kBoth);
-  // Retrieve again rebuilds the list rather than adding to it.
+  // Retrieve again shows the same lines, none twice.
   C(codelib(), "RetrieveMenu").Click();
   EXPECT_EQ(List().items().size(), 4u);
 }
@@ -193,8 +193,8 @@ TEST_F(CodelistTest, RetrieveChangesTheListByWhatChangedInTheIndex) {
                     "\"00000005.DAT\",\"Same\"\r\n");
   C(codelib(), "SSCommand2").Click();
   EXPECT_EQ(List().items(), (std::vector<std::string>{"Two lines", "same", "Same"}));
-  EXPECT_EQ(Edits(List()), (std::vector<std::string>{"remove 4", "remove 3", "remove 2",
-                                                     "remove 1", "add 1", "add 2"}));
+  EXPECT_EQ(Edits(List()), (std::vector<std::string>{"remove 4", "remove 3", "remove 2", "remove 1",
+                                                     "add 1", "add 2"}));
   C(codelib(), "SSCommand2").Click();
   EXPECT_TRUE(Edits(List()).empty());
 }

@@ -1,7 +1,8 @@
 // The files that the program rewrites whole, each behind one interface, so that
 // every fault case runs against all of them: the time log (a close of the
-// clock's entry), the revision history (Save in its window) and the settings
-// file (a key written by the configuration dialog).
+// clock's entry), the revision history (Save in its window), the settings
+// file (a key written by the configuration dialog), and the code library's
+// index and a data file (Save in the library's window).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,12 @@ class RewrittenFile {
   virtual void CutNextWrite(FakePlatform& platform, std::size_t bytes) const {
     platform.FailNextWriteAfter(bytes);
   }
+  // Names that belong beside the file in its folder (files the same operation
+  // writes), as opposed to a temporary file left behind.
+  virtual std::vector<std::string> companions() const { return {}; }
+  // True when the operation writes another file after this one: a failure it
+  // reports may then come after this file's new version is in place.
+  virtual bool written_before_another() const { return false; }
 };
 
 // How much the old content holds: a few records, or several pages of them
@@ -41,7 +48,8 @@ struct FileKind {
   std::function<std::unique_ptr<RewrittenFile>(FakePlatform&, Size)> make;
 };
 
-// The time log, the revision history and the settings file.
+// The time log, the revision history, the settings file, and the code
+// library's index and data file.
 const std::vector<FileKind>& RewrittenFiles();
 
 // The old and the new content of a kind, from an undisturbed run.
@@ -51,7 +59,8 @@ struct Versions {
 };
 Versions VersionsOf(const FileKind& kind, Size size);
 
-// The names in the file's folder other than the file itself (a temporary file left behind).
-std::vector<std::string> OtherFilesBeside(const FakePlatform& platform, const std::string& path);
+// The names in the file's folder other than the file itself and its
+// companions (a temporary file left behind).
+std::vector<std::string> OtherFilesBeside(const FakePlatform& platform, const RewrittenFile& file);
 
 }  // namespace tovik::faults

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
+#include "codelib/CodeLibrary.h"
 #include "generators/Revision.h"
+#include "platform/Files.h"
 #include "platform/SettingsFile.h"
 #include "tests/faults/RewrittenFile.h"
 #include "timetrack/TimeLog.h"
@@ -102,6 +106,115 @@ class SettingsFileKind final : public RewrittenFile {
   SettingsFile settings_;
 };
 
+// The library's index with `count` pieces (the data files are not read by a save).
+std::string OldIndex(int count) {
+  std::vector<CodeEntry> entries;
+  for (int n = 0; n < count; ++n) {
+    entries.push_back({CodeDataFileName(n + 2), "Piece " + std::to_string(n) +
+                                                    ": window helpers, part " +
+                                                    std::to_string(n) + ", with commas"});
+  }
+  return FormatCodeIndex(entries);
+}
+
+// The code of the piece a save adds: a few lines, or several pages of them.
+std::string PieceCode(Size size) {
+  std::string code = "Sub Beep3()";
+  for (int i = 0; i < Records(size, 600); ++i) code += "\r\n  Beep: Beep: Beep ' " + std::to_string(i);
+  return code + "\r\nEnd Sub";
+}
+
+// Stands in for the shell's wait window.
+class WaitForm final : public Form {
+ public:
+  explicit WaitForm(Platform& platform) : Form(platform, "WaitWindow") {}
+};
+
+// A piece saved in the library's window: its data file first, then the index.
+class CodeLibrarySave {
+ public:
+  static constexpr const char* kDirectory = "c:\\tovik\\";
+  CodeLibrarySave(FakePlatform& platform, std::string code)
+      : code_(std::move(code)),
+        wait_(platform),
+        library_(
+            platform, wait_, [] { return std::string(kDirectory); },
+            [] { return std::string("c:\\tovik"); }) {
+    platform.MakeDirectory(kDirectory);
+  }
+  bool Save() {
+    Codelib& window = library_.codelib();
+    if (!window.loaded()) window.Show();
+    window.code_area().SetText(code_);
+    window.description().SetText("");
+    window.description().Type("Three beeps");
+    window.Find("SSCommand1")->Click();
+    return !window.loaded();  // a saved piece closes the window
+  }
+
+ private:
+  std::string code_;
+  WaitForm wait_;
+  CodeLibrary library_;
+};
+
+class CodeIndexFile final : public RewrittenFile {
+ public:
+  static constexpr const char* kPath = "c:\\tovik\\Codelog.Lst";
+  CodeIndexFile(FakePlatform& platform, Size size)
+      : pieces_(Records(size, 400)), save_(platform, PieceCode(Size::kSmall)) {
+    platform.PutFile(kPath, OldIndex(pieces_));
+  }
+  std::string path() const override { return kPath; }
+  std::string failure_text() const override { return "could not be written"; }
+  bool Rewrite() override { return save_.Save(); }
+  // The data file is written first: cut the write of the index's own text.
+  void CutNextWrite(FakePlatform& platform, std::size_t bytes) const override {
+    const std::string index = SaveTemporaryPath(platform.FullPath(kPath));
+    auto armed = std::make_shared<bool>(true);
+    platform.SetFileStepHook([&platform, index, armed, bytes](FakePlatform::FileStep step,
+                                                              const std::string& path) {
+      if (*armed && step == FakePlatform::FileStep::kWriteBegins && path == index) {
+        *armed = false;
+        platform.FailNextWriteAfter(bytes);
+      }
+    });
+  }
+  // The new piece's data file, written before the index.
+  std::vector<std::string> companions() const override {
+    return {CodeDataFileName(pieces_ + 2)};
+  }
+
+ private:
+  int pieces_;
+  CodeLibrarySave save_;
+};
+
+// A data file that is there already: an earlier save wrote it and then failed
+// to rewrite the index, so the next save writes the same number over it.
+class CodeDataFile final : public RewrittenFile {
+ public:
+  CodeDataFile(FakePlatform& platform, Size size)
+      : path_(std::string(CodeLibrarySave::kDirectory) + CodeDataFileName(3)),
+        save_(platform, PieceCode(size)) {
+    platform.PutFile(std::string(CodeLibrarySave::kDirectory) + kCodeIndexFile, OldIndex(1));
+    std::string stale;
+    for (int i = 0; i < Records(size, 2500); ++i) {
+      stale += "Declare Sub Stale" + std::to_string(i) + " Lib \"User\" ()\r\n";
+    }
+    platform.PutFile(path_, stale);
+  }
+  std::string path() const override { return path_; }
+  std::string failure_text() const override { return "could not be written"; }
+  bool Rewrite() override { return save_.Save(); }
+  std::vector<std::string> companions() const override { return {kCodeIndexFile}; }
+  bool written_before_another() const override { return true; }
+
+ private:
+  std::string path_;
+  CodeLibrarySave save_;
+};
+
 template <typename File>
 FileKind Kind(const char* name) {
   return {name,
@@ -114,7 +227,9 @@ FileKind Kind(const char* name) {
 const std::vector<FileKind>& RewrittenFiles() {
   static const std::vector<FileKind> kinds = {Kind<TimeLogFile>("time log"),
                                               Kind<RevisionFile>("revision history"),
-                                              Kind<SettingsFileKind>("settings")};
+                                              Kind<SettingsFileKind>("settings"),
+                                              Kind<CodeIndexFile>("code library index"),
+                                              Kind<CodeDataFile>("code library data file")};
   return kinds;
 }
 
@@ -131,11 +246,15 @@ Versions VersionsOf(const FileKind& kind, Size size) {
   return versions;
 }
 
-std::vector<std::string> OtherFilesBeside(const FakePlatform& platform, const std::string& path) {
-  const std::filesystem::path host = platform.HostPath(path);
+std::vector<std::string> OtherFilesBeside(const FakePlatform& platform, const RewrittenFile& file) {
+  const std::filesystem::path host = platform.HostPath(file.path());
+  const std::vector<std::string> companions = file.companions();
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(host.parent_path())) {
-    if (entry.path().filename() != host.filename()) names.push_back(entry.path().filename());
+    const std::string name = entry.path().filename();
+    if (name == host.filename()) continue;
+    if (std::find(companions.begin(), companions.end(), name) != companions.end()) continue;
+    names.push_back(name);
   }
   return names;
 }

@@ -31,14 +31,20 @@ bool Told(const FakePlatform& platform, const std::string& text) {
                      [&](const auto& box) { return box.text.find(text) != std::string::npos; });
 }
 
-// A file that is the old or the new version, and nothing beside it.
+// A file that is the old or the new version (either, when `either`), and
+// nothing beside it but its companions.
 void ExpectOneWholeVersion(const FakePlatform& platform, const RewrittenFile& file,
-                           const Versions& versions, bool expect_new) {
+                           const Versions& versions, bool expect_new, bool either = false) {
   const std::optional<std::string> bytes = platform.FileBytes(file.path());
   ASSERT_TRUE(bytes.has_value()) << "the file is gone";
-  EXPECT_TRUE(*bytes == (expect_new ? versions.new_text : versions.old_text))
-      << bytes->size() << " bytes, expected the " << (expect_new ? "new" : "old") << " version";
-  EXPECT_EQ(OtherFilesBeside(platform, file.path()), std::vector<std::string>{});
+  if (either) {
+    EXPECT_TRUE(*bytes == versions.new_text || *bytes == versions.old_text)
+        << bytes->size() << " bytes, neither version";
+  } else {
+    EXPECT_TRUE(*bytes == (expect_new ? versions.new_text : versions.old_text))
+        << bytes->size() << " bytes, expected the " << (expect_new ? "new" : "old") << " version";
+  }
+  EXPECT_EQ(OtherFilesBeside(platform, file), std::vector<std::string>{});
 }
 
 TEST(RewrittenFiles, AWriteFailingAfterAnyByteKeepsTheOldContentAndTellsTheUser) {
@@ -159,7 +165,9 @@ TEST(RewrittenFiles, AFullDiskKeepsTheOldContentAndTellsTheUser) {
       auto file = kind.make(platform, Size::kPages);
       ASSERT_TRUE(disk.FillLeaving(pages));
       const bool done = file->Rewrite();
-      ExpectOneWholeVersion(platform, *file, versions, done);
+      // A failure reported after this file was written leaves either version.
+      ExpectOneWholeVersion(platform, *file, versions, done,
+                            !done && file->written_before_another());
       if (!done) {
         EXPECT_TRUE(Told(platform, file->failure_text()));
       }

@@ -33,7 +33,7 @@ DEFAULT_LIBS = [
     ("gdi32", "WINGDIAPI", ["wingdi.h"]),
 ]
 
-# Visual Basic's reserved words, which cannot name a parameter.
+# Visual Basic's reserved words, which can name neither a parameter nor a constant.
 VB_RESERVED = {
     w.lower() for w in """
     AddressOf Alias And Any As Boolean ByRef Byte ByVal Call Case CBool CByte CCur CDate CDbl
@@ -189,10 +189,14 @@ class Source:
                     tokens = []
 
 
-def preprocess(cpp, include_lines):
+def preprocess(cpp, include_lines, depfile=None):
+    """The preprocessed text; depfile (file, target) also has every header read written as a
+    make rule for target, so that the build runs the generator again when one changes."""
     source = "".join('#include "%s"\n' % h if os.path.isabs(h) else "#include <%s>\n" % h
                      for h in include_lines)
     command = shlex.split(cpp) + ["-E", "-dD", "-fdirectives-only", "-x", "c", "-"]
+    if depfile:
+        command += ["-MD", "-MF", depfile[0], "-MT", depfile[1]]
     run = subprocess.run(command, input=source, capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit("apigen: the preprocessor failed (%s):\n%s" % (" ".join(command), run.stderr))
@@ -264,6 +268,8 @@ def vb_value(value, hex_form):
         return "&H80000000"  # written in decimal, VB would read 2147483648 as a Double
     if value < 0:
         return str(value)
+    if hex_form and value == 0:
+        return "0"  # VB writes &H0 as 0
     if hex_form or value > (1 << 31) - 1:
         text = "&H%X" % value
         # &H8000 to &HFFFF alone read as negative Integers.
@@ -656,8 +662,52 @@ def declaration(types, lib, name, alias, head, parameters, calling):
     return line
 
 
-def build_declarations(source, types, libs):
-    """Declaration lines, sorted by name, and the counts of those left out by reason."""
+def archive_symbols(path):
+    """The entry points an import library (a GNU ar archive) exports: the names of its symbol
+    table without the import prefix and, for 32-bit libraries, the decoration (_Name@8)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(b"!<arch>\n") or data[8:24].rstrip() != b"/":
+        sys.exit("apigen: %s is no import library with a symbol table" % path)
+    size = int(data[56:66])
+    table = data[68:68 + size]
+    count = int.from_bytes(table[:4], "big")
+    names = table[4 + 4 * count:].split(b"\0")[:count]
+    entries = set()
+    for raw in names:
+        name = raw.decode("ascii", "replace")
+        if name.startswith("__imp_"):
+            name = name[6:]
+            if "@" in name and name.startswith("_"):
+                name = name[1:].split("@")[0]
+            entries.add(name)
+    return entries
+
+
+def read_exports(path):
+    """Entry points from an import library, or from a text file that lists one a line."""
+    with open(path, "rb") as f:
+        is_archive = f.read(8) == b"!<arch>\n"
+    if is_archive:
+        return archive_symbols(path)
+    with open(path, encoding="ascii") as f:
+        return {line.strip() for line in f if line.strip()}
+
+
+def find_import_library(cpp, lib):
+    """Where the toolchain keeps lib<lib>.a, or None."""
+    command = shlex.split(cpp) + ["-print-file-name=lib%s.a" % lib]
+    run = subprocess.run(command, capture_output=True, text=True)
+    path = run.stdout.strip()
+    return os.path.realpath(path) if run.returncode == 0 and os.path.isabs(path) else None
+
+
+NOT_EXPORTED = "an entry point the library does not export"
+
+
+def build_declarations(source, types, libs, exports):
+    """Declaration lines, sorted by name, and the counts of those left out by reason. exports
+    holds, for each library, the entry points its import library names."""
     found = []
     for lib, macro, headers in libs:
         for file, tokens in source.statements:
@@ -667,7 +717,7 @@ def build_declarations(source, types, libs):
                 if proto:
                     found.append((lib, proto))
     declared = {proto[0] for _, proto in found}
-    counts = {UNMAPPABLE: 0, BY_POINTER: 0}
+    counts = {UNMAPPABLE: 0, BY_POINTER: 0, NOT_EXPORTED: 0}
     lines, names = [], set()
     for lib, (name, head, parameters, calling) in found:
         if name.startswith("_") or name.upper() in names:
@@ -682,6 +732,11 @@ def build_declarations(source, types, libs):
             continue
         names.add(name.upper())
         names.add(vb.upper())
+        # A header's prototype may belong to another library (wgl* in wingdi.h is opengl32's)
+        # or to none a program links with: only what the named library exports is declared.
+        if name not in exports[lib]:
+            counts[NOT_EXPORTED] += 1
+            continue
         try:
             lines.append((vb.upper(), declaration(types, lib, name, alias, head, parameters,
                                                    calling)))
@@ -697,6 +752,13 @@ def build_declarations(source, types, libs):
 def write_lines(path, lines):
     with open(path, "w", encoding="ascii", newline="") as out:
         out.write("".join(line + "\r\n" for line in lines))
+
+
+def parse_exports(text):
+    lib, sep, path = text.partition("=")
+    if not sep or not lib or not path:
+        raise argparse.ArgumentTypeError("expected LIB=FILE: " + text)
+    return lib, path
 
 
 def parse_lib(text):
@@ -716,15 +778,31 @@ def main(argv):
                         help="header to include (default windows.h); an absolute path as is")
     parser.add_argument("--lib", action="append", type=parse_lib, default=[],
                         help="LIB=MACRO:HEADER[,HEADER...] (default user32, kernel32, gdi32)")
+    parser.add_argument("--exports", action="append", type=parse_exports, default=[],
+                        help="LIB=FILE: the entry points of LIB, from an import library or a "
+                        "list of names (default: the toolchain's lib<LIB>.a)")
+    parser.add_argument("--depfile", help="write the headers read, as a make rule for OUTPUT, "
+                        "into this file")
     args = parser.parse_args(argv)
     libs = args.lib or DEFAULT_LIBS
-    source = Source(preprocess(args.cpp, args.include or ["windows.h"]))
+    export_files = dict(args.exports)
+    exports = {}
+    for lib, _, _ in libs:
+        path = export_files.get(lib) or find_import_library(args.cpp, lib)
+        if not path or not os.path.isfile(path):
+            sys.exit("apigen: no import library for %s (give --exports %s=FILE)" % (lib, lib))
+        exports[lib] = read_exports(path)
+        print("apigen: the entry points of %s from %s" % (lib, path))
+    depfile = None
+    os.makedirs(args.out, exist_ok=True)
+    if args.depfile:
+        depfile = (args.depfile, os.path.join(args.out, "Const.dat"))
+    source = Source(preprocess(args.cpp, args.include or ["windows.h"], depfile))
     types = Types(source)
     headers = [h for _, _, hs in libs for h in hs]
     const_lines, constants, const_counts = build_constants(source, headers)
-    decs, dec_counts = build_declarations(source, types, libs)
+    decs, dec_counts = build_declarations(source, types, libs, exports)
 
-    os.makedirs(args.out, exist_ok=True)
     write_lines(os.path.join(args.out, "Const.dat"), const_lines)
     heading = ["' Windows API declarations (32-bit) of %s" % ", ".join(l for l, _, _ in libs)]
     write_lines(os.path.join(args.out, "decs.Dat"), heading + decs)

@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClipBoxId = 120;
 constexpr int kTimedCaptures = 20;
 constexpr auto kFillBudget = std::chrono::minutes(10);
-constexpr int kLargeTexts = 1000;
+constexpr int kLargeTexts = 10000;
 constexpr std::size_t kLargeChars = 24576;
 
 std::wstring OwnFolder() {
@@ -148,17 +148,16 @@ struct Tovik {
   Tovik(const Tovik&) = delete;
   Tovik& operator=(const Tovik&) = delete;
 
-  // The process's private bytes, or 0 when they cannot be read.
+  // The process's committed private bytes, or 0 when they cannot be read.
   double PrivateBytes() const {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(process.hProcess,
-                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                              sizeof counters)) {
+    if (!GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
       return 0;
     }
-    std::fprintf(stderr, "ws %zu pf %zu priv %zu\n", counters.WorkingSetSize, counters.PagefileUsage, counters.PrivateUsage);
-    return static_cast<double>(counters.PrivateUsage);
+    // Wine fills PagefileUsage (the committed private memory) for another process, and
+    // leaves PrivateUsage 0.
+    return static_cast<double>(counters.PagefileUsage);
   }
 };
 

@@ -8,6 +8,7 @@
 #define WINAPIV __cdecl
 #define CONST const
 #define VOID void
+#define __MSABI_LONG(x) x##l
 #define DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__ *name
 
 typedef int BOOL;
@@ -56,6 +57,10 @@ typedef BOOL (WINAPI *ENUMPROC)(HWND hwnd, long param);
 #define FIX_FLOAT 0.5f
 #define FIX_MACRO(x) ((x) + 1)
 #define FixAlias FixFunctionA
+#define FIX_WRAPPED __MSABI_LONG(0x10000000)
+#define FIX_WRAPPED_ZERO __MSABI_LONG(0x00000000)
+#define FIX_MACRO_CALL FIX_MACRO(1)
+#define ERROR 0
 
 #include "fixextra.h"
 
@@ -77,6 +82,7 @@ FIXAPI BOOL WINAPI FixStructPointer(HWND hwnd, LPPOINT lpPoint);
 FIXAPI BOOL WINAPI FixStructValue(POINT pt);
 FIXAPI LONGLONG WINAPI FixWideInteger(DWORD d);
 FIXAPI int WINAPIV FixVarArgs(LPSTR buffer, LPCSTR format, ...);
+FIXAPI BOOL WINAPI FixNotExported(DWORD d);
 OTHERAPI BOOL WINAPI FixOtherLibrary(DWORD d);
 
 #endif

@@ -1,6 +1,9 @@
 // "Back Up Project" with the real tovik.exe under Wine: a project copied into a
 // folder made with "Create", and archived with the stand-in archiver.
+#include <windows.h>
+
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +15,6 @@
 
 #include "tests/windows/support/TovikDriver.h"
 #include "tests/windows/support/TovikWindows.h"
-
-#include <tlhelp32.h>
 
 namespace tovik::wine {
 namespace {
@@ -71,6 +72,43 @@ std::vector<std::string> ListItems(HWND list) {
   return items;
 }
 
+// Where the drawn text of each visible row of a list box starts, in pixels
+// from the row's left; -1 for a row with nothing drawn on it.
+std::vector<int> TextStarts(HWND list) {
+  std::vector<int> starts;
+  RECT client{};
+  GetClientRect(list, &client);
+  // The screen's pixels: the list belongs to another process.
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  OffsetRect(&client, origin.x, origin.y);
+  HDC dc = GetDC(nullptr);
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = SendMessageW(list, LB_GETTOPINDEX, 0, 0); i < count; ++i) {
+    RECT row{};
+    if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&row)) == LB_ERR ||
+        row.bottom + origin.y > client.bottom) {
+      break;
+    }
+    OffsetRect(&row, origin.x, origin.y);
+    // Inside the focus rectangle's dotted frame: the fill, then the text.
+    const COLORREF fill = GetPixel(dc, row.left + 1, (row.top + row.bottom) / 2);
+    int start = -1;
+    for (int x = row.left + 1; x < row.right - 1 && start < 0; ++x) {
+      for (int y = row.top + 1; y < row.bottom - 1; ++y) {
+        if (GetPixel(dc, x, y) != fill) {
+          start = x - row.left;
+          break;
+        }
+      }
+    }
+    starts.push_back(start);
+  }
+  ReleaseDC(nullptr, dc);
+  return starts;
+}
+
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -88,7 +126,8 @@ class PlacedArchiver {
   ~PlacedArchiver() {
     if (!placed_) return;
     DeleteFileW(hold_.c_str());
-    EXPECT_TRUE(WaitFor([&] { return DeleteFileW(path_.c_str()) != FALSE; }, std::chrono::seconds(60)))
+    EXPECT_TRUE(
+        WaitFor([&] { return DeleteFileW(path_.c_str()) != FALSE; }, std::chrono::seconds(60)))
         << "LHA.EXE stays at " << Narrow(path_);
   }
   PlacedArchiver(const PlacedArchiver&) = delete;
@@ -127,7 +166,8 @@ int ChildProcessesNamed(DWORD parent, const std::wstring& exe_name) {
   int count = 0;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
     if (entry.th32ParentProcessID == parent && Upper(entry.szExeFile) == Upper(exe_name)) ++count;
   }
   CloseHandle(snapshot);
@@ -215,6 +255,16 @@ TEST_F(BackupTest, CopyPutsEveryFileIdenticallyIntoAFolderMadeWithCreate) {
   ASSERT_FALSE(folders.empty());
   EXPECT_EQ(folders.front(), "c:\\");
   EXPECT_EQ(folders.back(), "SUB");
+  // Each open folder stands one step further right than the one above it;
+  // SUB, the project folder's subfolder, one step beyond that.
+  std::vector<int> starts;
+  EXPECT_TRUE(WaitFor([&] {
+    starts = TextStarts(target_dir);
+    return starts.size() >= 3 && std::find(starts.begin(), starts.end(), -1) == starts.end();
+  })) << "no text drawn in the rows of the folder list";
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_GT(starts[i], starts[i - 1]) << "row " << i << " is not indented below row " << i - 1;
+  }
   ASSERT_TRUE(ClickOn(target_dir));
   TypeKeys(L"S\n");
   const std::wstring sub = Upper(projects_ + L"\\SUB");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ constexpr int kSaveId = 111;
 constexpr int kRetrieveId = 112;
 constexpr int kApiConstId = 113;
 constexpr int kApiDecId = 114;
+constexpr int kCodelibCopyId = 116;
 constexpr int kCodelibCancelId = 119;
 // "Codelist".
 constexpr int kCodeListId = 102;
@@ -89,6 +92,26 @@ void ClickLine(HWND list, int index, WORD modifier = 0, int clicks = 1) {
     inputs.push_back(mouse(MOUSEEVENTF_LEFTUP));
   }
   if (modifier) inputs.push_back(key(modifier, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Presses `key` with the modifier keys held (none: a plain press), in one
+// input so that nothing comes between them.
+void PressChord(WORD key, std::initializer_list<WORD> modifiers = {}) {
+  auto event = [](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+  };
+  std::vector<INPUT> inputs;
+  for (WORD modifier : modifiers) inputs.push_back(event(modifier, false));
+  inputs.push_back(event(key, false));
+  inputs.push_back(event(key, true));
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+    inputs.push_back(event(*it, true));
+  }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
@@ -214,6 +237,67 @@ TEST_F(CodeLibraryWineTest, ASavedPieceComesBackOnTheClipboardByDoubleClick) {
             "Dim x As Integer\r\nx = 2\r\n");
   EXPECT_EQ(Narrow(WindowTextOf(GetDlgItem(codelib, kCodeAreaId))),
             "Dim x As Integer\r\nx = 2\r\n");
+}
+
+TEST_F(CodeLibraryWineTest, EscHidesTheListAndEnterCopiesTheChosenPiece) {
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  SavePiece(tovik, L"Only piece", L"Beep", SaveBy::kButton);
+  HWND codelib = OpenCodelib(tovik);
+  ASSERT_NE(codelib, nullptr);
+  auto retrieve = [&] {
+    HWND shown = nullptr;
+    if (!ClickOn(GetDlgItem(codelib, kRetrieveId))) return shown;
+    WaitFor([&] {
+      shown = WindowWith(tovik, kCodeListId, kPreviewId);
+      return shown && IsWindowVisible(shown) && GetForegroundWindow() == shown &&
+             FocusOf(shown) == GetDlgItem(shown, kCodeListId);
+    });
+    return shown;
+  };
+  HWND list_window = retrieve();
+  ASSERT_NE(list_window, nullptr) << "Codelist did not come up with its list focused";
+  PressChord(VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(list_window); })) << "Esc hides Codelist";
+  EXPECT_TRUE(IsWindowVisible(codelib));
+
+  ASSERT_EQ(retrieve(), list_window);
+  HWND list = GetDlgItem(list_window, kCodeListId);
+  PressChord(VK_DOWN);  // chooses the first line
+  ASSERT_TRUE(WaitFor([&] {
+    return Narrow(WindowTextOf(GetDlgItem(list_window, kPreviewId))) == "Beep\r\n";
+  })) << "the chosen piece is not shown";
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+  PressChord(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(list_window) && !IsWindowVisible(codelib); }))
+      << "Enter copies the piece and hides both windows";
+  EXPECT_EQ(ClipboardOfAnotherProgram(), "Beep\r\n");
+}
+
+TEST_F(CodeLibraryWineTest, CtrlTabLeavesTheCodeAreaBothWays) {
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND codelib = OpenCodelib(tovik);
+  ASSERT_NE(codelib, nullptr);
+  HWND code = GetDlgItem(codelib, kCodeAreaId);
+  ASSERT_TRUE(TypeInto(code, L"a"));
+  // Keys only from here: a second click on the box would make a double-click.
+  PressChord(VK_TAB, {VK_CONTROL});
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(codelib) == GetDlgItem(codelib, kSaveId); }))
+      << "Ctrl+Tab did not reach Save";
+  PressChord(VK_TAB, {VK_SHIFT});
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(codelib) == code; }));
+  PressChord(VK_TAB, {VK_CONTROL, VK_SHIFT});
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(codelib) == GetDlgItem(codelib, kDescriptionId); }))
+      << "Ctrl+Shift+Tab did not reach the description";
+  // A plain Tab is still text in the code area; the Ctrl+Tabs typed none.
+  PressChord(VK_TAB);
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(codelib) == code; }));
+  PressChord(VK_END, {VK_CONTROL});
+  PressChord(VK_TAB);
+  TypeKeys(L"b");
+  EXPECT_TRUE(WaitFor([&] { return WindowTextOf(code) == L"a\tb"; }))
+      << "the code area holds \"" << Narrow(WindowTextOf(code)) << "\"";
 }
 
 // --- The API browser --------------------------------------------------------------
@@ -386,6 +470,26 @@ TEST_F(CodeLibraryWineTest, PickedNamesCopyTheirLinesOfTheDeclarationsText) {
             "Declare Function GetFocus Lib \"User\" () As Integer\r\n");
 }
 
+TEST_F(CodeLibraryWineTest, EnterOnTheSourceListAddsTheSelectedLines) {
+  WriteFileBytes(program_ + L"\\decs.Dat",
+                 "Declare Function GetFocus Lib \"User\" () As Integer\r\n"
+                 "Declare Sub Yield Lib \"User\" ()\r\n");
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND api = OpenApiBrowser(tovik, kApiDecId);
+  ASSERT_NE(api, nullptr);
+  HWND source = GetDlgItem(api, kSourceId);
+  ClickLine(source, 1);
+  ASSERT_TRUE(WaitFor([&] { return Selected(source, 1) && FocusOf(api) == source; }));
+  PressChord(VK_RETURN);
+  HWND chosen = GetDlgItem(api, kChosenId);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(chosen, LB_GETCOUNT, 0, 0) == 1; }))
+      << "Enter added nothing";
+  EXPECT_EQ(ItemText(chosen, 0), L"Yield");
+  EXPECT_TRUE(WaitFor([&] { return SendMessageW(source, LB_GETSELCOUNT, 0, 0) == 0; }))
+      << "Add deselects";
+}
+
 TEST_F(CodeLibraryWineTest, AMissingConstantsFileIsReportedAndTheBrowserOpensEmpty) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
@@ -425,12 +529,12 @@ TEST_F(CodeLibraryWineTest, CopyTakesWhatTheUserSelectedInTheCodeArea) {
   ASSERT_TRUE(WaitFor([&] {
     SendMessageW(code, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return start == 0 && end == 9;
-  })) << "the selection is " << start << ".." << end;
-  ASSERT_TRUE(ClickOn(GetDlgItem(codelib, 116)));  // Copy
+  })) << "the selection is "
+      << start << ".." << end;
+  ASSERT_TRUE(ClickOn(GetDlgItem(codelib, kCodelibCopyId)));
   EXPECT_TRUE(WaitFor([] { return ClipboardOfAnotherProgram() == "keep this"; }))
       << "the clipboard holds \"" << ClipboardOfAnotherProgram() << "\"";
 }
-
 
 }  // namespace
 }  // namespace tovik::wine

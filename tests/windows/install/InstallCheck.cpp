@@ -251,10 +251,78 @@ HWND OpenApiBrowser(DWORD process_id, HWND codelib, const std::wstring& button) 
   return browser;
 }
 
+// A folder and everything in it.
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  if (!RemoveDirectoryW(folder.c_str())) DeleteFileW(folder.c_str());  // a file by that name
+}
+
+std::wstring SettingsFolder() {
+  const std::wstring file = SettingsFilePath();
+  return file.substr(0, file.rfind(L'\\'));
+}
+
+// Where an older Tovik kept its settings.
+std::wstring WindowsFolderSettings() {
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  return std::wstring(windows) + L"\\Tovik.INI";
+}
+
+constexpr wchar_t kOtherFolder[] = L"C:\\Tools\\Tovik Elsewhere";
+
+RunResult Install(const std::wstring& arguments) {
+  return RunAndCapture(Widen(TOVIK_PACKAGE_DIR) + L"\\tovik-setup.exe", arguments,
+                       std::chrono::seconds(120));
+}
+
+// Runs a folder's uninstaller and waits for its last step, which drops the uninstall entry.
+::testing::AssertionResult Uninstall(const std::wstring& folder) {
+  Process uninstall(folder + L"\\Uninstall.exe", L"/S");
+  if (!uninstall.started()) {
+    return ::testing::AssertionFailure()
+           << Win32Failure("start Uninstall.exe", uninstall.start_error());
+  }
+  if (!WaitFor([] { return !UninstallEntryExists(); }, std::chrono::seconds(60))) {
+    return ::testing::AssertionFailure() << "the uninstaller did not finish";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Each case starts from a machine Tovik never was on, whatever the one before it left: no
+// program folder, no settings folder, no older settings, no uninstall entry.
 class InstallTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
-  void TearDown() override { CoUninitialize(); }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_FALSE(Exists(kInstallDir)) << "the prefix is not fresh:" << Listing(kInstallDir);
+    ASSERT_FALSE(Exists(SettingsFolder())) << "the settings folder is there already";
+    ASSERT_FALSE(Exists(WindowsFolderSettings()));
+    ASSERT_FALSE(UninstallEntryExists());
+  }
+  void TearDown() override {
+    RemoveTree(kInstallDir);
+    RemoveTree(L"C:\\Tools");
+    RemoveTree(SettingsFolder());
+    RemoveTree(StartMenuFolder());
+    DeleteFileW(WindowsFolderSettings().c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+    CoUninitialize();
+  }
 };
 
 TEST_F(InstallTest, InstallsRunsFromItsFolderAndUninstallsKeepingTheUsersFiles) {
@@ -394,18 +462,18 @@ TEST_F(InstallTest, InstallsRunsFromItsFolderAndUninstallsKeepingTheUsersFiles) 
   DeleteFileW(SettingsFilePath().c_str());
 }
 
-// Installed into another folder: the settings tell the program where its files and its time log
-// are, so the API browser finds the reference files there.
+// Installed into another folder on a machine with no settings yet: the settings folder is made
+// and the settings, begun in UTF-16 as the program begins them, tell the program where its files
+// and its time log are, so the API browser finds the reference files there.
 TEST_F(InstallTest, AnotherFolderIsWrittenIntoTheSettings) {
-  const std::wstring folder = L"C:\\Tools\\Tovik Elsewhere";
-  ASSERT_FALSE(Exists(SettingsFilePath())) << "the prefix is not fresh";
-  const RunResult install = RunAndCapture(Widen(TOVIK_PACKAGE_DIR) + L"\\tovik-setup.exe",
-                                          L"/S /D=" + folder, std::chrono::seconds(120));
+  const std::wstring folder = kOtherFolder;
+  const RunResult install = Install(L"/S /D=" + folder);
   ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
   EXPECT_FALSE(Exists(kInstallDir));
   EXPECT_TRUE(Exists(folder + L"\\Const.dat"));
   EXPECT_EQ(ReadSetting("Tovik Directory"), Narrow(folder));
   EXPECT_EQ(ReadSetting("Log File"), Narrow(folder) + "\\tovik.log");
+  EXPECT_EQ(ReadFileBytes(SettingsFilePath()).rfind("\xFF\xFE", 0), 0u) << "not UTF-16";
   EXPECT_TRUE(Exists(folder + L"\\tovik.log"));
 
   {
@@ -420,11 +488,53 @@ TEST_F(InstallTest, AnotherFolderIsWrittenIntoTheSettings) {
     tovik.Kill();
   }
 
-  Process uninstall(folder + L"\\Uninstall.exe", L"/S");
-  ASSERT_TRUE(uninstall.started()) << Win32Failure("start Uninstall.exe", uninstall.start_error());
-  ASSERT_TRUE(WaitFor([] { return !UninstallEntryExists(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(Uninstall(folder));
   EXPECT_FALSE(Exists(folder));
-  DeleteFileW(SettingsFilePath().c_str());
+}
+
+// Settings that cannot be written fail a silent install with its error code, not quietly.
+TEST_F(InstallTest, SettingsThatCannotBeWrittenFailTheInstall) {
+  WriteFileBytes(SettingsFolder(), "a file where the settings folder belongs");
+  const RunResult install = Install(std::wstring(L"/S /D=") + kOtherFolder);
+  EXPECT_EQ(install.exit_code, 2u) << install.failure << " " << install.output;
+}
+
+// An older Tovik's settings in the Windows folder are carried over before the installer writes
+// its own, as the program would carry them over: the user's log file stays where it was.
+TEST_F(InstallTest, OlderSettingsInTheWindowsFolderAreCarriedOver) {
+  WriteFileBytes(WindowsFolderSettings(),
+                 "[Settings]\r\nProgrammer=Old Hand\r\nLog File=D:\\Old\\tovik.log\r\n");
+  const std::wstring folder = kOtherFolder;
+  const RunResult install = Install(L"/S /D=" + folder);
+  ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
+  EXPECT_EQ(ReadSetting("Programmer"), "Old Hand");
+  EXPECT_EQ(ReadSetting("Log File"), "D:\\Old\\tovik.log");
+  EXPECT_EQ(ReadSetting("Tovik Directory"), Narrow(folder));
+  EXPECT_FALSE(Exists(folder + L"\\tovik.log")) << "the user's log is elsewhere";
+  ASSERT_TRUE(Uninstall(folder));
+}
+
+// A later install goes where the last one went; one into the default folder then points the
+// settings back at it.
+TEST_F(InstallTest, ALaterInstallFollowsTheLastOneAndTheSettingsFollowTheProgram) {
+  const std::wstring folder = kOtherFolder;
+  RunResult install = Install(L"/S /D=" + folder);
+  ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
+  ASSERT_TRUE(DeleteFileW((folder + L"\\Const.dat").c_str()));
+
+  install = Install(L"/S");
+  ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
+  EXPECT_FALSE(Exists(kInstallDir));
+  EXPECT_TRUE(Exists(folder + L"\\Const.dat")) << "the second install went elsewhere";
+
+  install = Install(std::wstring(L"/S /D=") + kInstallDir);
+  ASSERT_EQ(install.exit_code, 0u) << install.failure << " " << install.output;
+  EXPECT_TRUE(Exists(Installed(L"Const.dat")));
+  EXPECT_EQ(ReadSetting("Tovik Directory"), Narrow(kInstallDir));
+
+  // The one uninstall entry is the last install's; the other folder is TearDown's to remove.
+  ASSERT_TRUE(Uninstall(kInstallDir));
+  EXPECT_FALSE(Exists(kInstallDir));
 }
 
 // Nothing of the user's yet: the uninstaller leaves nothing behind, not even the empty time log

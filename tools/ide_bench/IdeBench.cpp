@@ -1,0 +1,272 @@
+// ide_bench: "Save File" (Alt+F, S) through the real tovik.exe, from the click on its
+// toolbar button until the stand-in IDE has run the command, against doing the same by
+// hand: bringing the stand-in forward, waiting until it is in front, and sending the
+// same keys with one bare SendInput until the stand-in has run the command.
+//
+//   ide_bench [RUNS]     default 15
+//
+// Before every run a window of this program is put in front, so both sides start with
+// the IDE behind. Prints the medians; lines that begin with "ROW" are for
+// tools/bench.sh's table. It judges nothing.
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/stand_in_ide/StandInLog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kClipBoxId = 120;
+constexpr int kSaveFileButtonId = 105;  // the sixth button; ids count from 100
+constexpr auto kBound = std::chrono::seconds(30);
+
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+void WriteSettings() {
+  wchar_t appdata[MAX_PATH];
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
+  const std::wstring folder = std::wstring(appdata) + L"\\Tovik";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  HANDLE file = CreateFileW((folder + L"\\Tovik.INI").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, 0, nullptr);
+  const char text[] = "[Settings]\r\nVB Path=\r\n";
+  DWORD written = 0;
+  WriteFile(file, text, sizeof text - 1, &written, nullptr);
+  CloseHandle(file);
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  const auto start = Clock::now();
+  while (!condition()) {
+    if (Clock::now() - start > kBound) return false;
+    Sleep(0);
+  }
+  return true;
+}
+
+class Program {
+ public:
+  Program(const std::wstring& exe, const std::wstring& arguments) {
+    std::wstring command = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        OwnFolder().c_str(), &startup, &info_)) {
+      std::fprintf(stderr, "ide_bench: cannot start %ls (error %lu)\n", exe.c_str(),
+                   GetLastError());
+    }
+  }
+  ~Program() {
+    if (info_.hProcess == nullptr) return;
+    TerminateProcess(info_.hProcess, 0);
+    WaitForSingleObject(info_.hProcess, 10000);
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  DWORD id() const { return info_.dwProcessId; }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+HWND ToolbarOf(DWORD process_id) {
+  HWND toolbar = nullptr;
+  while ((toolbar = FindWindowExW(nullptr, toolbar, L"TovikForm", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(toolbar, &owner);
+    if (owner == process_id && IsWindowVisible(toolbar) &&
+        GetDlgItem(toolbar, kClipBoxId) != nullptr) {
+      return toolbar;
+    }
+  }
+  return nullptr;
+}
+
+// How many times the stand-in has run Save File, from its log.
+int SaveFileCount(const std::wstring& log) {
+  const auto events = tovik::standin::ReadLog(std::filesystem::path(log));
+  if (!events) return 0;
+  return static_cast<int>(std::count_if(events->begin(), events->end(), [](const auto& e) {
+    return e.kind == "command" && e.value == "SaveFile";
+  }));
+}
+
+INPUT MouseAt(POINT point, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return input;
+}
+
+POINT Centre(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Puts the pointer on the control, untimed, so the click is a click and no more.
+bool PointAt(HWND control) {
+  INPUT move = MouseAt(Centre(control), 0);
+  SendInput(1, &move, sizeof(INPUT));
+  return WaitUntil([&] { return WindowFromPoint(Centre(control)) == control; });
+}
+
+void Click(HWND control) {
+  const POINT centre = Centre(control);
+  INPUT inputs[2] = {MouseAt(centre, MOUSEEVENTF_LEFTDOWN), MouseAt(centre, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+INPUT Key(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+// A window of this program, put in front before every run. It has a thread of its
+// own that keeps taking its messages, so that its giving up the foreground never
+// waits for this program's main thread.
+class FrontWindow {
+ public:
+  FrontWindow() {
+    thread_ = std::thread([this] {
+      WNDCLASSW window_class{};
+      window_class.lpfnWndProc = DefWindowProcW;
+      window_class.hInstance = GetModuleHandleW(nullptr);
+      window_class.lpszClassName = L"TovikIdeBenchFront";
+      RegisterClassW(&window_class);
+      window_ = CreateWindowExW(0, window_class.lpszClassName, L"ide_bench",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 800, 600, 300, 200, nullptr,
+                                nullptr, window_class.hInstance, nullptr);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    });
+    WaitUntil([&] { return window_.load() != nullptr; });
+  }
+  ~FrontWindow() {
+    PostMessageW(window_.load(), WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  FrontWindow(const FrontWindow&) = delete;
+  FrontWindow& operator=(const FrontWindow&) = delete;
+
+  bool BringFront() const {
+    SetForegroundWindow(window_.load());
+    return WaitUntil([&] { return GetForegroundWindow() == window_.load(); });
+  }
+
+ private:
+  std::atomic<HWND> window_{nullptr};
+  std::thread thread_;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 15;
+  WriteSettings();
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring log = std::wstring(temp) + L"ide_bench.log";
+  DeleteFileW(log.c_str());
+  const std::wstring title = L"Microsoft Visual Basic [design]";
+
+  Program ide(OwnFolder() + L"\\standin_ide.exe",
+              L"--log \"" + log + L"\" --title \"" + title + L"\"");
+  HWND ide_window = nullptr;
+  WaitUntil(
+      [&] { return (ide_window = FindWindowW(L"wndclass_desked_gsk", title.c_str())) != nullptr; });
+  Program tovik(OwnFolder() + L"\\tovik.exe", L"");
+  HWND toolbar = nullptr;
+  WaitUntil([&] { return (toolbar = ToolbarOf(tovik.id())) != nullptr; });
+  if (ide_window == nullptr || toolbar == nullptr) {
+    std::fprintf(stderr, "ide_bench: the stand-in IDE or tovik's toolbar did not appear\n");
+    return 1;
+  }
+  const HWND button = GetDlgItem(toolbar, kSaveFileButtonId);
+  const FrontWindow front;
+
+  std::vector<double> tovik_ms, bare_ms;
+  for (int i = -1; i < runs; ++i) {
+    // Tovik: the click on Save File until the stand-in has run it.
+    if (!front.BringFront()) {
+      std::fprintf(stderr, "ide_bench: this program's window did not come in front\n");
+      break;
+    }
+    if (!PointAt(button)) {
+      std::fprintf(stderr, "ide_bench: the pointer did not reach the Save File button\n");
+      break;
+    }
+    int before = SaveFileCount(log);
+    auto start = Clock::now();
+    Click(button);
+    if (!WaitUntil([&] { return SaveFileCount(log) > before; })) {
+      std::fprintf(stderr, "ide_bench: tovik's Save File did not reach the stand-in IDE\n");
+      break;
+    }
+    const double t = MsSince(start);
+
+    // By hand: the stand-in brought forward, then the same keys in one SendInput.
+    if (!front.BringFront()) break;
+    before = SaveFileCount(log);
+    start = Clock::now();
+    SetForegroundWindow(ide_window);
+    if (!WaitUntil([&] { return GetForegroundWindow() == ide_window; })) break;
+    INPUT keys[6] = {Key(VK_MENU, false), Key('F', false), Key('F', true),
+                     Key(VK_MENU, true),  Key('S', false), Key('S', true)};
+    SendInput(6, keys, sizeof(INPUT));
+    if (!WaitUntil([&] { return SaveFileCount(log) > before; })) {
+      std::fprintf(stderr, "ide_bench: the bare keys did not reach the stand-in IDE\n");
+      break;
+    }
+    const double b = MsSince(start);
+    if (i < 0) continue;  // the first run of each loads what a first run loads
+    tovik_ms.push_back(t);
+    bare_ms.push_back(b);
+  }
+  if (static_cast<int>(tovik_ms.size()) != runs) {
+    std::fprintf(stderr, "ide_bench: a command did not arrive within %lld s\n",
+                 static_cast<long long>(kBound.count()));
+    return 1;
+  }
+  std::printf("Save File until the IDE has run it, median of %d: tovik %.2f ms, by hand %.2f ms\n",
+              runs, Median(tovik_ms), Median(bare_ms));
+  std::printf(
+      "ROW\tIDE command from the click until carried out (ms)\t%.3f\tIDE forward + one "
+      "bare SendInput\t%.3f\n",
+      Median(tovik_ms), Median(bare_ms));
+  return 0;
+}

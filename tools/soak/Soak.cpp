@@ -1,0 +1,221 @@
+#include "tools/soak/Soak.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace tovik::soak {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Generous: a loaded two-core machine under Wine is slow, and nothing here
+// waits for time, only for a state.
+constexpr auto kStepTimeout = std::chrono::seconds(30);
+constexpr int kClipBoxId = 120;
+constexpr int kClockStateId = 122;  // the toolbar's hidden button naming the clock's state
+constexpr int kPauseButton = 2;
+
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto end = Clock::now() + kStepTimeout;
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[256] = {};
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                           30000, &copied)) {
+    return L"";
+  }
+  return text;
+}
+
+int ClipBoxCount(HWND clip_box) {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(clip_box, CB_GETCOUNT, 0, 0, SMTO_NORMAL, 30000, &count)) return -1;
+  return static_cast<int>(count);
+}
+
+bool PutOnClipboard(HWND owner, const std::wstring& text) {
+  bool open = false;
+  for (int tries = 0; tries < 5000 && !open; ++tries) {
+    open = OpenClipboard(owner) != FALSE;
+    if (!open) Sleep(1);
+  }
+  if (!open) return false;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  bool done = false;
+  if (memory != nullptr) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!done) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return done;
+}
+
+struct Finding {
+  DWORD process_id;
+  HWND toolbar;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOther(HWND hwnd, LPARAM data) {
+  auto* finding = reinterpret_cast<Finding*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == finding->process_id && hwnd != finding->toolbar && IsWindowVisible(hwnd)) {
+    finding->found.push_back(hwnd);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+const std::vector<int>& WindowButtons() {
+  static const std::vector<int> buttons = {1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20};
+  return buttons;
+}
+
+Soak::Soak(DWORD process_id, HWND toolbar) : process_id_(process_id), toolbar_(toolbar) {
+  process_ = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+  if (process_ == nullptr) {
+    error_ = "OpenProcess failed: error " + std::to_string(GetLastError());
+    return;
+  }
+  copier_ = CreateWindowExW(0, L"STATIC", L"soak", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  if (copier_ == nullptr) error_ = "no window to own the clipboard";
+}
+
+Soak::~Soak() {
+  if (copier_ != nullptr) DestroyWindow(copier_);
+  if (process_ != nullptr) CloseHandle(process_);
+}
+
+Counts Soak::Measure() const {
+  Counts counts;
+  GetProcessHandleCount(process_, &counts.handles);
+  counts.gdi_objects = GetGuiResources(process_, GR_GDIOBJECTS);
+  counts.user_objects = GetGuiResources(process_, GR_USEROBJECTS);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process_, &memory, sizeof memory)) {
+    counts.working_set = memory.WorkingSetSize;
+  }
+  return counts;
+}
+
+std::string Soak::Capture(int rounds) {
+  const HWND clip_box = GetDlgItem(toolbar_, kClipBoxId);
+  if (clip_box == nullptr) return "the toolbar has no clip box";
+  for (int i = 0; i < rounds; ++i) {
+    const int before = ClipBoxCount(clip_box);
+    const std::wstring text =
+        L"soak capture " + std::to_wstring(++serial_) + L"\r\nSub Soak()\r\nEnd Sub";
+    if (!PutOnClipboard(copier_, text)) return "capture " + std::to_string(i) + ": no copy";
+    if (!WaitFor([&] { return ClipBoxCount(clip_box) > before; })) {
+      return "capture " + std::to_string(i) + ": the clip box did not list it";
+    }
+  }
+  return "";
+}
+
+std::string Soak::ClockState() const {
+  return Narrow(TextOf(GetDlgItem(toolbar_, kClockStateId)));
+}
+
+bool Soak::Click(int button) const {
+  // The picture buttons act on a press and release inside them, as a user's
+  // click gives; posted, they do not depend on where the pointer is.
+  const HWND hwnd = GetDlgItem(toolbar_, 99 + button);
+  if (hwnd == nullptr) return false;
+  return PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4)) &&
+         PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
+std::string Soak::PauseAndResume(int rounds) {
+  const std::string running = ClockState();
+  if (running != "Pause Clock") return "the clock does not run (its state is \"" + running + "\")";
+  for (int i = 0; i < rounds; ++i) {
+    for (const char* state : {"Unpause", "Pause Clock"}) {
+      if (!Click(kPauseButton)) return "pause " + std::to_string(i) + ": no click";
+      if (!WaitFor([&] { return ClockState() == state; })) {
+        return "pause " + std::to_string(i) + ": the clock did not show \"" + state + "\"";
+      }
+    }
+  }
+  return "";
+}
+
+std::vector<HWND> Soak::OtherWindows() const {
+  Finding finding{process_id_, toolbar_, {}};
+  EnumWindows(CollectOther, reinterpret_cast<LPARAM>(&finding));
+  return finding.found;
+}
+
+// Closes the other windows, the one in front first: a dialog (the open-file
+// dialog, a message box) by its Cancel, a window of the program as its
+// title bar's close box does.
+std::string Soak::CloseOthers() {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::vector<HWND> others = OtherWindows();
+    if (others.empty()) return "";
+    const HWND front = others.front();
+    if (ClassOf(front) == L"#32770") {
+      PostMessageW(front, WM_COMMAND, IDCANCEL, 0);
+    } else {
+      PostMessageW(front, WM_CLOSE, 0, 0);
+    }
+    if (!WaitFor([&] { return !IsWindow(front) || !IsWindowVisible(front); })) {
+      return "the window \"" + Narrow(TextOf(front)) + "\" (" + Narrow(ClassOf(front)) +
+             ") did not close";
+    }
+  }
+  return "windows stayed open: \"" + Narrow(TextOf(OtherWindows().front())) + "\"";
+}
+
+std::string Soak::OpenEveryWindow(int rounds) {
+  if (std::string left = CloseOthers(); !left.empty()) return "before the openings: " + left;
+  for (int i = 0; i < rounds; ++i) {
+    for (int button : WindowButtons()) {
+      const std::string step = "opening " + std::to_string(i) + " of button " +
+                               std::to_string(button) + ": ";
+      if (!Click(button)) return step + "no click";
+      if (!WaitFor([&] { return !OtherWindows().empty(); })) return step + "no window came";
+      // Once tovik's thread answers, the click's handler has shown all it shows
+      // before it waits for the user (a window may bring a message box).
+      DWORD_PTR unused = 0;
+      if (!SendMessageTimeoutW(toolbar_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &unused)) {
+        return step + "tovik does not answer";
+      }
+      if (std::string left = CloseOthers(); !left.empty()) return step + left;
+    }
+  }
+  return "";
+}
+
+}  // namespace tovik::soak

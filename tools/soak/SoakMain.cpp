@@ -1,0 +1,103 @@
+// soak: one run of the real tovik.exe under Wine through 10,000 clipboard
+// captures, 10,000 pauses and resumes of the clock and 1,000 openings of every
+// window its toolbar shows, with the process's handle, GDI-object and
+// USER-object counts and its working set at the start, after a first round
+// (what is made once, on first use, is made by then) and at the end.
+//
+//   soak [CAPTURES PAUSES OPENINGS]     default 10000 10000 1000
+//
+// Run by tools/soak.sh. Exits non-zero when a step failed, or when a count
+// other than the working set grew by more than kAllowedGrowth from the first
+// round to the end.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "tests/windows/support/TovikDriver.h"
+#include "tests/windows/support/TovikWindows.h"
+#include "tools/soak/Soak.h"
+
+namespace {
+
+using tovik::soak::Counts;
+using namespace tovik::wine;
+
+// A few objects a window system may make on its own (a cached brush or font).
+constexpr long kAllowedGrowth = 8;
+
+void PrintRow(const char* what, double start, double warm, double end) {
+  std::printf("%-22s %12.0f %14.0f %12.0f %+12.0f\n", what, start, warm, end, end - warm);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int captures = 10000, pauses = 10000, openings = 1000;
+  if (argc == 4) {
+    captures = _wtoi(argv[1]);
+    pauses = _wtoi(argv[2]);
+    openings = _wtoi(argv[3]);
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: soak [CAPTURES PAUSES OPENINGS]\n");
+    return 2;
+  }
+
+  const std::wstring log = NewTempFolder(L"soak-log") + L"\\tovik.log";
+  const std::wstring project = NewTempFolder(L"soak-projects") + L"\\SOAK.MAK";
+  WriteFileBytes(project, "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n");
+  WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log)}});
+  Tovik tovik;
+  if (tovik.toolbar() == nullptr) {
+    std::fprintf(stderr, "soak: tovik's toolbar did not appear\n");
+    return 1;
+  }
+  if (const ::testing::AssertionResult opened = OpenThroughTheToolbar(tovik, project, Click::kAtRest); !opened) {
+    std::fprintf(stderr, "soak: the project did not open: %s\n", opened.message());
+    return 1;
+  }
+  if (!WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)) != FALSE; })) {
+    std::fprintf(stderr, "soak: the pause button stayed disabled\n");
+    return 1;
+  }
+  tovik::soak::Soak soak(tovik.process().id(), tovik.toolbar());
+  if (!soak.error().empty()) {
+    std::fprintf(stderr, "soak: %s\n", soak.error().c_str());
+    return 1;
+  }
+
+  const auto started = std::chrono::steady_clock::now();
+  const Counts start = soak.Measure();
+  std::string failed = soak.Capture(1);
+  if (failed.empty()) failed = soak.PauseAndResume(1);
+  if (failed.empty()) failed = soak.OpenEveryWindow(1);
+  const Counts warm = soak.Measure();
+  if (failed.empty()) failed = soak.Capture(captures);
+  if (failed.empty()) failed = soak.PauseAndResume(pauses);
+  if (failed.empty()) failed = soak.OpenEveryWindow(openings);
+  const Counts end = soak.Measure();
+  const double minutes =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60;
+
+  std::printf("soak of tovik.exe: %d clipboard captures, %d pauses and resumes, %d openings of "
+              "each of %zu windows (%.1f min)\n",
+              captures, pauses, openings, tovik::soak::WindowButtons().size(), minutes);
+  std::printf("%-22s %12s %14s %12s %12s\n", "", "at start", "after round 1", "at end",
+              "growth");
+  PrintRow("handles", start.handles, warm.handles, end.handles);
+  PrintRow("GDI objects", start.gdi_objects, warm.gdi_objects, end.gdi_objects);
+  PrintRow("USER objects", start.user_objects, warm.user_objects, end.user_objects);
+  PrintRow("working set (KB)", start.working_set / 1024.0, warm.working_set / 1024.0,
+           end.working_set / 1024.0);
+  std::printf("(the working set also holds the clipboard history, which keeps every capture)\n");
+  if (!failed.empty()) {
+    std::printf("FAILED: %s\n", failed.c_str());
+    return 1;
+  }
+  const bool grew = static_cast<long>(end.handles) - static_cast<long>(warm.handles) > kAllowedGrowth ||
+                    static_cast<long>(end.gdi_objects) - static_cast<long>(warm.gdi_objects) > kAllowedGrowth ||
+                    static_cast<long>(end.user_objects) - static_cast<long>(warm.user_objects) > kAllowedGrowth;
+  if (grew) std::printf("FAILED: a count grew by more than %ld\n", kAllowedGrowth);
+  return grew ? 1 : 0;
+}
