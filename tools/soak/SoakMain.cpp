@@ -55,6 +55,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (const ::testing::AssertionResult opened = OpenThroughTheToolbar(tovik, project, Click::kAtRest); !opened) {
     std::fprintf(stderr, "soak: the project did not open: %s\n", opened.message());
+    for (HWND hwnd : WindowsOf(tovik.process().id())) {
+      std::fprintf(stderr, "  a window of tovik: \"%s\" (%s)\n", Narrow(WindowTextOf(hwnd)).c_str(),
+                   Narrow(ClassOf(hwnd)).c_str());
+      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        std::fprintf(stderr, "    %d \"%s\" (%s)\n", GetDlgCtrlID(child),
+                     Narrow(WindowTextOf(child)).c_str(), Narrow(ClassOf(child)).c_str());
+      }
+    }
     return 1;
   }
   if (!WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)) != FALSE; })) {
