@@ -74,20 +74,29 @@ fi
 python3 - "$results" <<'PY'
 import json, pathlib, sys
 
+# Rows in the order of the measures: time log, reports, backup, start-up, IDE
+# command, constants file, clipboard history.
+order = ["TimeLog_bench", "Report_bench", "CopyOneFile_bench", "startup_bench", "ide_bench",
+         "CodeLib_bench", "ClipHistory_bench", "capture_bench"]
+def rank(path):
+    return order.index(path.stem) if path.stem in order else len(order)
+
 rows = []
-for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
-    for b in json.loads(path.read_text()).get("benchmarks", []):
-        if b.get("error_occurred"):
-            rows.append((b.get("label") or b["name"], None, b.get("error_message", "failed"), None))
-            continue
-        for key, value in b.items():
-            if key.startswith("vs "):
-                rows.append((b.get("label") or b["name"], b["tovik"], key[3:], value))
-for path in sorted(pathlib.Path(sys.argv[1]).glob("*.rows")):
-    for line in path.read_text().splitlines():
-        fields = line.split("\t")
-        if fields[0] == "ROW" and len(fields) == 5:
-            rows.append((fields[1], float(fields[2]), fields[3], float(fields[4])))
+for path in sorted(pathlib.Path(sys.argv[1]).iterdir(), key=rank):
+    if path.suffix == ".json":
+        for b in json.loads(path.read_text()).get("benchmarks", []):
+            measure = b.get("label") or b["name"]
+            if b.get("error_occurred"):
+                rows.append((measure, None, b.get("error_message", "failed"), None))
+                continue
+            for key, value in b.items():
+                if key.startswith("vs "):
+                    rows.append((measure, b["tovik"], key[3:], value))
+    elif path.suffix == ".rows":
+        for line in path.read_text().splitlines():
+            fields = line.split("\t")
+            if fields[0] == "ROW" and len(fields) == 5:
+                rows.append((fields[1], float(fields[2]), fields[3], float(fields[4])))
 if not rows:
     sys.exit(0)
 w = max(len(r[0]) for r in rows)
@@ -99,5 +108,5 @@ for measure, tovik, peer, value in rows:
         print(f"{measure:<{w}}  {'-':>10}  {peer}")
         continue
     ratio = f"{tovik / value:.2f}x" if value else "-"
-    print(f"{measure:<{w}}  {tovik:>10.2f}  {peer:<{p}}  {value:>10.2f}  {ratio:>7}")
+    print(f"{measure:<{w}}  {tovik:>10.4g}  {peer:<{p}}  {value:>10.4g}  {ratio:>7}")
 PY

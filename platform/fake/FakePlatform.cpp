@@ -135,6 +135,22 @@ std::string BoolText(bool value) {
   return value ? "true" : "false";
 }
 
+// Writes the whole text; with a file-step hook, it is told kWriteReached once the
+// first `reached_byte` bytes are on disk.
+void WriteTellingTheHook(
+    std::ofstream& out, const std::string& text, const std::string& full,
+    const std::function<void(FakePlatform::FileStep, const std::string&)>& hook,
+    std::size_t reached_byte) {
+  std::size_t written = 0;
+  if (hook && reached_byte < text.size()) {
+    out.write(text.data(), static_cast<std::streamsize>(reached_byte));
+    out.flush();
+    written = reached_byte;
+    hook(FakePlatform::FileStep::kWriteReached, full);
+  }
+  out.write(text.data() + written, static_cast<std::streamsize>(text.size() - written));
+}
+
 }  // namespace
 
 void FakeFormHost::RunModal() {
@@ -329,21 +345,13 @@ bool FakePlatform::SaveProfileText(const fs::path& host, const std::string& full
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return give_up();
-    std::size_t bytes = text.size();
     if (fail_next_profile_write_after_) {
-      bytes = std::min(*fail_next_profile_write_after_, text.size());
+      const std::size_t bytes = std::min(*fail_next_profile_write_after_, text.size());
       fail_next_profile_write_after_.reset();
       out.write(text.data(), static_cast<std::streamsize>(bytes));
       return give_up();
     }
-    std::size_t written = 0;
-    if (file_step_hook_ && reached_byte_ < text.size()) {
-      out.write(text.data(), static_cast<std::streamsize>(reached_byte_));
-      out.flush();
-      written = reached_byte_;
-      file_step_hook_(FileStep::kWriteReached, full);
-    }
-    out.write(text.data() + written, static_cast<std::streamsize>(bytes - written));
+    WriteTellingTheHook(out, text, full, file_step_hook_, reached_byte_);
     out.close();
     if (!out) return give_up();
   }
@@ -764,14 +772,7 @@ bool FakePlatform::WriteTextFile(const std::string& path, const std::string& tex
     out.write(text.data(), static_cast<std::streamsize>(bytes));
     return false;
   }
-  std::size_t written = 0;
-  if (file_step_hook_ && reached_byte_ < text.size()) {
-    out.write(text.data(), static_cast<std::streamsize>(reached_byte_));
-    out.flush();
-    written = reached_byte_;
-    file_step_hook_(FileStep::kWriteReached, full);
-  }
-  out.write(text.data() + written, static_cast<std::streamsize>(text.size() - written));
+  WriteTellingTheHook(out, text, full, file_step_hook_, reached_byte_);
   out.close();
   if (!out) return false;
   if (file_step_hook_) file_step_hook_(FileStep::kWriteEnded, full);

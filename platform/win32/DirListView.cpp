@@ -4,23 +4,16 @@
 // indented by its level: the root, each open folder one step further, and the
 // subfolders of the last one step beyond it. The items' texts stay the plain
 // names, so typing a letter still finds a folder.
-#include "platform/win32/ControlView.h"
 #include "platform/win32/ListItems.h"
 
 namespace tovik {
 
 namespace {
 
-constexpr ListMessages kDirListMessages{LB_RESETCONTENT, LB_INSERTSTRING, LB_DELETESTRING,
-                                        LB_GETCURSEL, LB_SETCURSEL};
-
 class DirListView final : public ControlView {
  public:
   Spec spec(const Control&) const override {
-    return {L"LISTBOX",
-            LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
-                LBS_OWNERDRAWFIXED,
-            WS_EX_CLIENTEDGE};
+    return {L"LISTBOX", kListBoxStyle | LBS_OWNERDRAWFIXED, WS_EX_CLIENTEDGE};
   }
   void Created(Control& control, HWND hwnd) override {
     // A fixed owner-drawn list measures its rows by the system font: use the control's.
@@ -36,7 +29,7 @@ class DirListView final : public ControlView {
       ReleaseDC(hwnd, dc);
     }
     control.TakeItemEdits();
-    FillItems(control, hwnd, kDirListMessages);
+    FillItems(control, hwnd, kListBoxMessages);
   }
   bool OnMessage(Control& control, HWND hwnd, UINT message, WPARAM, LPARAM lparam,
                  LRESULT& result) override {
@@ -62,13 +55,9 @@ class DirListView final : public ControlView {
     result = TRUE;
     return true;
   }
-  void Sync(Control& control, HWND hwnd) override { SyncItems(control, hwnd, kDirListMessages); }
+  void Sync(Control& control, HWND hwnd) override { SyncItems(control, hwnd, kListBoxMessages); }
   void OnCommand(Control& control, HWND hwnd, UINT code) override {
-    if (code == LBN_SELCHANGE) {
-      control.Choose(static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)));
-    } else if (code == LBN_DBLCLK) {
-      control.DoubleClick();
-    }
+    OnListBoxCommand(control, hwnd, code);
   }
   bool OnChar(Control& control, HWND hwnd, int code_point) override {
     if (code_point == VK_RETURN) {

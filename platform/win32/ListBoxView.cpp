@@ -3,22 +3,19 @@
 // stops and the top line come from the model too.
 #include <vector>
 
-#include "platform/win32/ControlView.h"
 #include "platform/win32/ListItems.h"
 
 namespace tovik {
 
 namespace {
 
-constexpr ListMessages kListBox{LB_RESETCONTENT, LB_INSERTSTRING, LB_DELETESTRING, LB_GETCURSEL,
-                                LB_SETCURSEL};
 // An extended-selection list keeps its selection out of LB_SETCURSEL's way.
 constexpr ListMessages kMultiListBox{LB_RESETCONTENT, LB_INSERTSTRING, LB_DELETESTRING, 0, 0};
 
 class ListBoxView final : public ControlView {
  public:
   Spec spec(const Control& control) const override {
-    DWORD style = LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    DWORD style = kListBoxStyle;
     if (control.multi_select()) style |= LBS_EXTENDEDSEL;
     if (!control.tab_stops().empty()) style |= LBS_USETABSTOPS;
     return {L"LISTBOX", style, WS_EX_CLIENTEDGE};
@@ -48,20 +45,16 @@ class ListBoxView final : public ControlView {
   }
 
   void OnCommand(Control& control, HWND hwnd, UINT code) override {
-    if (code == LBN_SELCHANGE) {
-      if (control.multi_select()) {
-        control.SelectionChangedByView(SelectedInView(hwnd));
-      } else {
-        control.Choose(static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)));
-      }
-    } else if (code == LBN_DBLCLK) {
-      control.DoubleClick();
+    if (code == LBN_SELCHANGE && control.multi_select()) {
+      control.SelectionChangedByView(SelectedInView(hwnd));
+    } else {
+      OnListBoxCommand(control, hwnd, code);
     }
   }
 
  private:
   static const ListMessages& Messages(const Control& control) {
-    return control.multi_select() ? kMultiListBox : kListBox;
+    return control.multi_select() ? kMultiListBox : kListBoxMessages;
   }
 
   static std::vector<int> SelectedInView(HWND hwnd) {

@@ -63,4 +63,33 @@ bool SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
   return refill;
 }
 
+void OnListBoxCommand(Control& control, HWND hwnd, UINT code) {
+  if (code == LBN_SELCHANGE) {
+    control.Choose(static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)));
+  } else if (code == LBN_DBLCLK) {
+    control.DoubleClick();
+  }
+}
+
+ControlView::Spec DropDownListView::spec(const Control&) const {
+  // Room for the drop-down below the designed place, in pixels.
+  constexpr int kDropDownHeight = 200;
+  return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | CBS_HASSTRINGS, 0,
+          kDropDownHeight};
+}
+
+void DropDownListView::Created(Control& control, HWND hwnd) {
+  control.TakeItemEdits();
+  FillItems(control, hwnd, kComboBoxMessages);
+}
+
+void DropDownListView::Sync(Control& control, HWND hwnd) {
+  SyncItems(control, hwnd, kComboBoxMessages);
+}
+
+bool DropDownListView::OnChar(Control& control, HWND hwnd, int code_point) {
+  if (SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0)) return false;
+  return ControlView::OnChar(control, hwnd, code_point);
+}
+
 }  // namespace tovik

@@ -40,13 +40,17 @@ struct History {
 };
 
 void CaptureWithEntries(benchmark::State& state) {
+  // Both histories live through the whole loop: making and removing a fake platform
+  // between runs would slow whichever capture comes next.
   History large(static_cast<int>(state.range(0)) - 1);
+  History small(9);
   bench::SideBySide runs;
   for (auto _ : state) {
     runs.Add("tovik", bench::TimeMs([&] { large.Capture(); }));
-    History small(9);
-    runs.Add("one capture at 10 entries", bench::TimeMs([&] { small.Capture(); }));
-    if (small.history.ClipCount() != 10) state.SkipWithError("the capture was lost");
+    runs.Add("one capture at 10-30 entries", bench::TimeMs([&] { small.Capture(); }));
+  }
+  if (large.history.ClipCount() != state.range(0) - 1 + static_cast<int>(state.iterations())) {
+    state.SkipWithError("captures were lost");
   }
   runs.Report(state);
   state.SetLabel("model: clipboard capture, " + bench::Thousands(state.range(0)) + " entries (ms)");

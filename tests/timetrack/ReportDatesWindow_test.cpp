@@ -45,6 +45,15 @@ class ReportDatesTest : public testing::Test {
       return notepad_window_;
     };
   }
+  // A Notepad whose window opens behind the others; it comes to the front only
+  // when the test brings it there.
+  void NotepadOpensBehind() {
+    platform_.on_start_process = [this](ProcessId id, const FakePlatform::ProgramCall&) {
+      notepad_window_ = platform_.AddWindow("Notepad", "Untitled - Notepad");
+      platform_.SetWindowProcess(notepad_window_, id);
+      return WindowHandle{0};
+    };
+  }
   // The run left nothing behind: window and wait window hidden, pointer back.
   void ExpectRunEnded() {
     EXPECT_FALSE(window_.visible());
@@ -65,6 +74,21 @@ class ReportDatesTest : public testing::Test {
   // Runs inside a report run, when it asks for the billing rate.
   std::function<void()> during_run_;
   WindowHandle notepad_window_ = 0;
+};
+
+// A window of its own, opened on a log of one entry: for tables whose cases each
+// need a fresh platform.
+struct OpenOnOneEntry {
+  OpenOnOneEntry() {
+    platform.MakeDirectory("c:\\tovik");
+    platform.PutFile(kLog, LogLine("A.MAK", "03-01-1995", "01:00"));
+    window.Open();
+  }
+  FakePlatform platform;
+  ReportViewer viewer{platform};
+  Form wait{platform, "WaitWindow"};
+  ReportDatesWindow window{platform, viewer, wait, [] { return std::string(kLog); },
+                           [] { return 4.5f; }};
 };
 
 TEST_F(ReportDatesTest, OpeningFillsTheBoxesWithTheWholeLogAndItsProjects) {
@@ -395,12 +419,8 @@ TEST_F(ReportDatesTest, NotepadComingLaterToTheFrontIsWaitedFor) {
   OpenOn(LogLine("A.MAK", "03-01-1995", "01:00"));
   const WindowHandle other = platform_.AddWindow("Other", "Other");
   platform_.SetActiveWindowByUser(other);
-  WindowHandle notepad = 0;
-  platform_.on_start_process = [&](ProcessId id, const FakePlatform::ProgramCall&) {
-    notepad = platform_.AddWindow("Notepad", "Untitled - Notepad");
-    platform_.SetWindowProcess(notepad, id);
-    return WindowHandle{0};  // not in front yet
-  };
+  NotepadOpensBehind();
+  const WindowHandle& notepad = notepad_window_;
   int rounds = 0;
   platform_.on_do_events = [&] {
     if (notepad != 0 && ++rounds == 3) platform_.SetActiveWindowByUser(notepad);
@@ -429,14 +449,9 @@ TEST_F(ReportDatesTest, ANotepadOfAnotherProcessIsTypedIntoOnlyWhenTheStartedOne
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform platform;
-    ReportViewer viewer{platform};
-    Form wait{platform, "WaitWindow"};
-    ReportDatesWindow window{platform, viewer, wait, [] { return std::string(kLog); },
-                             [] { return 4.5f; }};
-    platform.MakeDirectory("c:\\tovik");
-    platform.PutFile(kLog, LogLine("A.MAK", "03-01-1995", "01:00"));
-    window.Open();
+    OpenOnOneEntry opened;
+    FakePlatform& platform = opened.platform;
+    ReportDatesWindow& window = opened.window;
     const WindowHandle front = platform.AddWindow(c.front_class, "Untitled - Notepad");
     platform.SetWindowProcess(front, 999);
     if (c.front_at_start) {
@@ -474,12 +489,8 @@ TEST_F(ReportDatesTest, WhileNotepadIsAwaitedTimeReportsAndOtherRunsWait) {
   OpenOn(LogLine("A.MAK", "03-01-1995", "01:00"));
   const WindowHandle other = platform_.AddWindow("Other", "Other");
   platform_.SetActiveWindowByUser(other);
-  WindowHandle notepad = 0;
-  platform_.on_start_process = [&](ProcessId id, const FakePlatform::ProgramCall&) {
-    notepad = platform_.AddWindow("Notepad", "Untitled - Notepad");
-    platform_.SetWindowProcess(notepad, id);
-    return WindowHandle{0};
-  };
+  NotepadOpensBehind();
+  const WindowHandle& notepad = notepad_window_;
   // The user presses Time Reports, then a report, while the statement waits.
   int rounds = 0;
   platform_.on_do_events = [&] {
@@ -514,14 +525,9 @@ TEST_F(ReportDatesTest, NotepadLosingTheFrontWhileTypingSaysHowManyLinesItHolds)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
-    FakePlatform platform;
-    ReportViewer viewer{platform};
-    Form wait{platform, "WaitWindow"};
-    ReportDatesWindow window{platform, viewer, wait, [] { return std::string(kLog); },
-                             [] { return 4.5f; }};
-    platform.MakeDirectory("c:\\tovik");
-    platform.PutFile(kLog, LogLine("A.MAK", "03-01-1995", "01:00"));
-    window.Open();
+    OpenOnOneEntry opened;
+    FakePlatform& platform = opened.platform;
+    ReportDatesWindow& window = opened.window;
     const WindowHandle other = platform.AddWindow("wndclass_desked_gsk", "Code");
     WindowHandle notepad = 0;
     platform.on_start_process = [&](ProcessId, const FakePlatform::ProgramCall&) {
@@ -548,12 +554,8 @@ TEST_F(ReportDatesTest, NotepadLosingTheFrontWhileTypingSaysHowManyLinesItHolds)
 TEST_F(ReportDatesTest, QuittingWhileNotepadIsAwaitedEndsTheStatementWithoutAWord) {
   OpenOn(LogLine("A.MAK", "03-01-1995", "01:00"));
   platform_.SetActiveWindowByUser(platform_.AddWindow("Other", "Other"));
-  WindowHandle notepad = 0;
-  platform_.on_start_process = [&](ProcessId id, const FakePlatform::ProgramCall&) {
-    notepad = platform_.AddWindow("Notepad", "Untitled - Notepad");
-    platform_.SetWindowProcess(notepad, id);
-    return WindowHandle{0};
-  };
+  NotepadOpensBehind();
+  const WindowHandle& notepad = notepad_window_;
   // The program is told to quit during the wait; Notepad comes to the front after.
   int rounds = 0;
   platform_.on_do_events = [&] {

@@ -30,7 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClipBoxId = 120;
 constexpr int kSaveFileButtonId = 105;  // the sixth button; ids count from 100
-constexpr auto kBound = std::chrono::seconds(30);
+constexpr auto kBound = std::chrono::milliseconds(30000);
+// A bare run whose keys have not been carried out after this long is voided.
+constexpr auto kBareBound = std::chrono::milliseconds(3000);
+constexpr int kBareAttempts = 3;
 
 std::wstring OwnFolder() {
   wchar_t path[MAX_PATH];
@@ -52,10 +55,10 @@ void WriteSettings() {
   CloseHandle(file);
 }
 
-bool WaitUntil(const std::function<bool()>& condition) {
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = kBound) {
   const auto start = Clock::now();
   while (!condition()) {
-    if (Clock::now() - start > kBound) return false;
+    if (Clock::now() - start > bound) return false;
     Sleep(0);
   }
   return true;
@@ -87,6 +90,14 @@ class Program {
  private:
   PROCESS_INFORMATION info_{};
 };
+
+// Whether `window` is the active window of its thread.
+bool ActiveOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+         info.hwndActive == window;
+}
 
 HWND ToolbarOf(DWORD process_id) {
   HWND toolbar = nullptr;
@@ -220,6 +231,7 @@ int wmain(int argc, wchar_t** argv) {
   const FrontWindow front;
 
   std::vector<double> tovik_ms, bare_ms;
+  int lost = 0;
   for (int i = -1; i < runs; ++i) {
     // Tovik: the click on Save File until the stand-in has run it.
     if (!front.BringFront()) {
@@ -239,31 +251,45 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double t = MsSince(start);
 
-    // By hand: the stand-in brought forward, then the same keys in one SendInput.
-    if (!front.BringFront()) break;
-    before = SaveFileCount(log);
-    start = Clock::now();
-    SetForegroundWindow(ide_window);
-    if (!WaitUntil([&] { return GetForegroundWindow() == ide_window; })) break;
-    INPUT keys[6] = {Key(VK_MENU, false), Key('F', false), Key('F', true),
-                     Key(VK_MENU, true),  Key('S', false), Key('S', true)};
-    SendInput(6, keys, sizeof(INPUT));
-    if (!WaitUntil([&] { return SaveFileCount(log) > before; })) {
+    // By hand: the stand-in brought forward, then the same keys in one SendInput. In
+    // front means the foreground window and the active window of the stand-in's thread.
+    // Keys that still went astray (Wine moves the focus a moment after the foreground)
+    // void the run, which is made again.
+    double b = -1;
+    for (int attempt = 0; attempt < kBareAttempts && b < 0; ++attempt) {
+      if (!front.BringFront()) break;
+      before = SaveFileCount(log);
+      start = Clock::now();
+      SetForegroundWindow(ide_window);
+      if (!WaitUntil([&] { return GetForegroundWindow() == ide_window && ActiveOf(ide_window); })) {
+        break;
+      }
+      INPUT keys[6] = {Key(VK_MENU, false), Key('F', false), Key('F', true),
+                       Key(VK_MENU, true),  Key('S', false), Key('S', true)};
+      SendInput(6, keys, sizeof(INPUT));
+      if (WaitUntil([&] { return SaveFileCount(log) > before; }, kBareBound)) {
+        b = MsSince(start);
+      } else {
+        ++lost;
+        Sleep(1000);  // untimed: what arrives late lands before the next attempt counts
+      }
+    }
+    if (b < 0) {
       std::fprintf(stderr, "ide_bench: the bare keys did not reach the stand-in IDE\n");
       break;
     }
-    const double b = MsSince(start);
     if (i < 0) continue;  // the first run of each loads what a first run loads
     tovik_ms.push_back(t);
     bare_ms.push_back(b);
   }
   if (static_cast<int>(tovik_ms.size()) != runs) {
-    std::fprintf(stderr, "ide_bench: a command did not arrive within %lld s\n",
-                 static_cast<long long>(kBound.count()));
+    std::fprintf(stderr, "ide_bench: stopped after %zu of %d runs\n", tovik_ms.size(), runs);
     return 1;
   }
-  std::printf("Save File until the IDE has run it, median of %d: tovik %.2f ms, by hand %.2f ms\n",
-              runs, Median(tovik_ms), Median(bare_ms));
+  std::printf(
+      "Save File until the IDE has run it, median of %d: tovik %.2f ms, by hand %.2f ms "
+      "(%d bare runs voided)\n",
+      runs, Median(tovik_ms), Median(bare_ms), lost);
   std::printf(
       "ROW\tIDE command from the click until carried out (ms)\t%.3f\tIDE forward + one "
       "bare SendInput\t%.3f\n",

@@ -1,6 +1,7 @@
 #include "tools/soak/Soak.h"
 
 #include <psapi.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +94,109 @@ BOOL CALLBACK CollectOther(HWND hwnd, LPARAM data) {
   return TRUE;
 }
 
+// SystemExtendedHandleInformation's layout.
+constexpr auto kSystemExtendedHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(64);
+struct HandleEntry {
+  PVOID object;
+  ULONG_PTR process_id;
+  ULONG_PTR handle;
+  ULONG granted_access;
+  USHORT back_trace_index;
+  USHORT type_index;
+  ULONG attributes;
+  ULONG reserved;
+};
+struct HandleList {
+  ULONG_PTR count;
+  ULONG_PTR reserved;
+  HandleEntry entries[1];
+};
+
+long HandlesOf(DWORD process_id) {
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    ULONG needed = 0;
+    const NTSTATUS status = NtQuerySystemInformation(
+        kSystemExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    if (status == static_cast<NTSTATUS>(0xC0000004L) && buffer.size() < (256u << 20)) {
+      buffer.resize(buffer.size() * 2);  // too small
+      continue;
+    }
+    if (status != 0) return -1;
+    break;
+  }
+  const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
+  long count = 0;
+  for (ULONG_PTR i = 0; i < list->count; ++i) count += list->entries[i].process_id == process_id;
+  return count;
+}
+
+// An entry of the GDI handle table that the process environment block points to.
+struct GdiEntry {
+  UINT64 object;
+  ULONG owner;
+  USHORT unique;  // bit 7: a stock object
+  UCHAR type;     // 0: unused
+  UCHAR flags;
+  UINT64 user_pointer;
+};
+constexpr std::size_t kGdiEntries = 0x10000;
+constexpr std::size_t kPebGdiTable = 0xF8;  // GdiSharedHandleTable in a 64-bit PEB
+
+long GdiObjectsOf(HANDLE process) {
+  PROCESS_BASIC_INFORMATION basic{};
+  ULONG length = 0;
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic,
+                                &length) != 0) {
+    return -1;
+  }
+  UINT64 table = 0;
+  SIZE_T read = 0;
+  if (!ReadProcessMemory(process, static_cast<const char*>(static_cast<void*>(basic.PebBaseAddress)) + kPebGdiTable,
+                         &table, sizeof table, &read) ||
+      table == 0) {
+    return -1;
+  }
+  std::vector<GdiEntry> entries(kGdiEntries);
+  if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
+                         entries.size() * sizeof(GdiEntry), &read)) {
+    return -1;
+  }
+  long count = 0;
+  for (const GdiEntry& entry : entries) count += entry.type != 0 && (entry.unique & 0x80) == 0;
+  return count;
+}
+
+struct WindowCount {
+  DWORD process_id;
+  long count = 0;
+};
+
+BOOL CALLBACK CountChild(HWND hwnd, LPARAM data) {
+  auto* windows = reinterpret_cast<WindowCount*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  windows->count += owner == windows->process_id;
+  return TRUE;
+}
+
+// EnumChildWindows walks every descendant, so one call per top-level window.
+BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM data) {
+  CountChild(hwnd, data);
+  EnumChildWindows(hwnd, CountChild, data);
+  return TRUE;
+}
+
+long WindowsOf(DWORD process_id) {
+  WindowCount windows{process_id};
+  EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&windows));
+  for (HWND hwnd = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); hwnd != nullptr;
+       hwnd = FindWindowExW(HWND_MESSAGE, hwnd, nullptr, nullptr)) {
+    CountTopLevel(hwnd, reinterpret_cast<LPARAM>(&windows));
+  }
+  return windows.count;
+}
+
 }  // namespace
 
 const std::vector<int>& WindowButtons() {
@@ -100,7 +204,8 @@ const std::vector<int>& WindowButtons() {
   return buttons;
 }
 
-Soak::Soak(DWORD process_id, HWND toolbar) : process_id_(process_id), toolbar_(toolbar) {
+Soak::Soak(DWORD process_id, HWND toolbar, HWND elsewhere)
+    : process_id_(process_id), toolbar_(toolbar), elsewhere_(elsewhere) {
   process_ = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
   if (process_ == nullptr) {
     error_ = "OpenProcess failed: error " + std::to_string(GetLastError());
@@ -118,9 +223,12 @@ Soak::~Soak() {
 
 Counts Soak::Measure() const {
   Counts counts;
-  GetProcessHandleCount(process_, &counts.handles);
-  counts.gdi_objects = GetGuiResources(process_, GR_GDIOBJECTS);
-  counts.user_objects = GetGuiResources(process_, GR_USEROBJECTS);
+  counts.handles = HandlesOf(process_id_);
+  counts.gdi_objects = GdiObjectsOf(process_);
+  counts.windows = WindowsOf(process_id_);
+  GetProcessHandleCount(process_, &counts.reported_handles);
+  counts.reported_gdi = GetGuiResources(process_, GR_GDIOBJECTS);
+  counts.reported_user = GetGuiResources(process_, GR_USEROBJECTS);
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof memory;
   if (GetProcessMemoryInfo(process_, &memory, sizeof memory)) {
@@ -133,15 +241,33 @@ std::string Soak::Capture(int rounds) {
   const HWND clip_box = GetDlgItem(toolbar_, kClipBoxId);
   if (clip_box == nullptr) return "the toolbar has no clip box";
   for (int i = 0; i < rounds; ++i) {
+    if (!AwayFromTovik()) return "capture " + std::to_string(i) + ": tovik stays active";
     const int before = ClipBoxCount(clip_box);
-    const std::wstring text =
-        L"soak capture " + std::to_wstring(++serial_) + L"\r\nSub Soak()\r\nEnd Sub";
+    // Unique to this run: the history takes no text it holds already, and the
+    // clipboard may still hold a text of an earlier run.
+    const std::wstring text = L"soak " + std::to_wstring(GetCurrentProcessId()) + L"." +
+                              std::to_wstring(GetTickCount64()) + L" capture " +
+                              std::to_wstring(++serial_) + L"\r\nSub Soak()\r\nEnd Sub";
     if (!PutOnClipboard(copier_, text)) return "capture " + std::to_string(i) + ": no copy";
     if (!WaitFor([&] { return ClipBoxCount(clip_box) > before; })) {
-      return "capture " + std::to_string(i) + ": the clip box did not list it";
+      return "capture " + std::to_string(i) + ": the clip box did not list it (" +
+             std::to_string(before) + " entries before, " + std::to_string(ClipBoxCount(clip_box)) +
+             " now)";
     }
   }
   return "";
+}
+
+bool Soak::AwayFromTovik() const {
+  const auto active = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(toolbar_, nullptr), &info);
+    return info.hwndActive;
+  };
+  if (active() != toolbar_) return true;
+  SetForegroundWindow(elsewhere_);
+  return WaitFor([&] { return active() != toolbar_; });
 }
 
 std::string Soak::ClockState() const {

@@ -11,11 +11,18 @@
 
 namespace tovik::soak {
 
+// Wine 8 answers 0 to GetProcessHandleCount and GetGuiResources, so the
+// counts are taken where the system keeps them: the system's handle list,
+// the process's GDI handle table (read from its memory), and its windows.
+// What the two calls report is kept beside them.
 struct Counts {
-  DWORD handles = 0;
-  DWORD gdi_objects = 0;
-  DWORD user_objects = 0;
+  long handles = -1;      // entries of the system's handle list that the process owns
+  long gdi_objects = -1;  // used entries of its GDI handle table, stock objects left out
+  long windows = -1;      // its windows: top-level, child and message-only, hidden ones too
   SIZE_T working_set = 0;  // bytes
+  DWORD reported_handles = 0;  // GetProcessHandleCount
+  DWORD reported_gdi = 0;      // GetGuiResources(GR_GDIOBJECTS)
+  DWORD reported_user = 0;     // GetGuiResources(GR_USEROBJECTS)
 };
 
 // The toolbar buttons (1-based) whose click shows a window with no design
@@ -28,8 +35,9 @@ const std::vector<int>& WindowButtons();
 class Soak {
  public:
   // `toolbar` is the toolbar of tovik running as `process_id`, with a project
-  // open (so the pause button is enabled).
-  Soak(DWORD process_id, HWND toolbar);
+  // open (so the pause button is enabled); `elsewhere` a window of another
+  // program (the design environment).
+  Soak(DWORD process_id, HWND toolbar, HWND elsewhere);
   ~Soak();
   Soak(const Soak&) = delete;
   Soak& operator=(const Soak&) = delete;
@@ -40,7 +48,9 @@ class Soak {
 
   // Each runs its rounds and returns an empty string, or the step that failed.
   // A capture: a new text put on the clipboard by this process, until the
-  // clip box lists one entry more.
+  // clip box lists one entry more. Tovik takes no copy made while its toolbar
+  // is the active window (a window of its own that closes leaves it active),
+  // so `elsewhere` is brought to the front first when it is.
   std::string Capture(int rounds);
   // A pause and a resume: a click on the pause button, until the clock's
   // state shows it paused, and another, until it runs again.
@@ -50,6 +60,7 @@ class Soak {
   std::string OpenEveryWindow(int rounds);
 
  private:
+  bool AwayFromTovik() const;
   bool Click(int button) const;
   std::vector<HWND> OtherWindows() const;
   std::string CloseOthers();
@@ -57,6 +68,7 @@ class Soak {
 
   DWORD process_id_;
   HWND toolbar_;
+  HWND elsewhere_;
   HANDLE process_ = nullptr;
   HWND copier_ = nullptr;  // owns what this process puts on the clipboard
   int serial_ = 0;

@@ -6,7 +6,7 @@
 //
 //   soak [CAPTURES PAUSES OPENINGS]     default 10000 10000 1000
 //
-// Run by tools/soak.sh. Exits non-zero when a step failed, or when a count
+// Run by tools/soak.sh; lines that begin with "ROW" are for its table. Exits non-zero when a step failed, or when a count
 // other than the working set grew by more than kAllowedGrowth from the first
 // round to the end.
 #include <windows.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
 #include "tests/windows/support/TovikWindows.h"
 #include "tools/soak/Soak.h"
@@ -29,6 +30,7 @@ constexpr long kAllowedGrowth = 8;
 
 void PrintRow(const char* what, double start, double warm, double end) {
   std::printf("%-22s %12.0f %14.0f %12.0f %+12.0f\n", what, start, warm, end, end - warm);
+  std::printf("ROW\t%s\t%.0f\t%.0f\t%.0f\t%+.0f\n", what, start, warm, end, end - warm);
 }
 
 }  // namespace
@@ -48,6 +50,12 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring project = NewTempFolder(L"soak-projects") + L"\\SOAK.MAK";
   WriteFileBytes(project, "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n");
   WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log)}});
+  // The design environment that a project is opened in.
+  StandIn ide;
+  if (ide.window() == nullptr) {
+    std::fprintf(stderr, "soak: the stand-in design environment did not start\n");
+    return 1;
+  }
   Tovik tovik;
   if (tovik.toolbar() == nullptr) {
     std::fprintf(stderr, "soak: tovik's toolbar did not appear\n");
@@ -69,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "soak: the pause button stayed disabled\n");
     return 1;
   }
-  tovik::soak::Soak soak(tovik.process().id(), tovik.toolbar());
+  tovik::soak::Soak soak(tovik.process().id(), tovik.toolbar(), ide.window());
   if (!soak.error().empty()) {
     std::fprintf(stderr, "soak: %s\n", soak.error().c_str());
     return 1;
@@ -95,17 +103,24 @@ int wmain(int argc, wchar_t** argv) {
               "growth");
   PrintRow("handles", start.handles, warm.handles, end.handles);
   PrintRow("GDI objects", start.gdi_objects, warm.gdi_objects, end.gdi_objects);
-  PrintRow("USER objects", start.user_objects, warm.user_objects, end.user_objects);
+  PrintRow("windows (USER)", start.windows, warm.windows, end.windows);
   PrintRow("working set (KB)", start.working_set / 1024.0, warm.working_set / 1024.0,
            end.working_set / 1024.0);
-  std::printf("(the working set also holds the clipboard history, which keeps every capture)\n");
+  PrintRow("GetProcessHandleCount", start.reported_handles, warm.reported_handles,
+           end.reported_handles);
+  PrintRow("GetGuiResources GDI", start.reported_gdi, warm.reported_gdi, end.reported_gdi);
+  PrintRow("GetGuiResources USER", start.reported_user, warm.reported_user, end.reported_user);
+  std::printf("(handles: the system's handle list; GDI objects: the process's GDI handle table;\n"
+              " windows: all of its windows, hidden ones too. Wine 8 answers 0 to the last three\n"
+              " calls. The working set also holds the clipboard history, which keeps every\n"
+              " capture.)\n");
   if (!failed.empty()) {
     std::printf("FAILED: %s\n", failed.c_str());
     return 1;
   }
-  const bool grew = static_cast<long>(end.handles) - static_cast<long>(warm.handles) > kAllowedGrowth ||
-                    static_cast<long>(end.gdi_objects) - static_cast<long>(warm.gdi_objects) > kAllowedGrowth ||
-                    static_cast<long>(end.user_objects) - static_cast<long>(warm.user_objects) > kAllowedGrowth;
+  const bool grew = end.handles - warm.handles > kAllowedGrowth ||
+                    end.gdi_objects - warm.gdi_objects > kAllowedGrowth ||
+                    end.windows - warm.windows > kAllowedGrowth;
   if (grew) std::printf("FAILED: a count grew by more than %ld\n", kAllowedGrowth);
   return grew ? 1 : 0;
 }

@@ -193,18 +193,6 @@ TEST_F(TovikClipHistory, TakesTheLimitAndRefusesOneCharacterMore) {
   EXPECT_EQ(ItemCount(combo), 2);
 }
 
-// The printout's lines from the one that holds `mark` on, blank lines left out (how many
-// pdftotext writes for an empty line depends on its own reading of the page).
-std::vector<std::string> PrintedLinesFrom(const std::string& mark, const std::string& text) {
-  std::vector<std::string> lines;
-  bool found = false;
-  for (const std::string& line : LayoutLines(text)) {
-    found = found || line.find(mark) != std::string::npos;
-    if (found && !line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
 // Where `word` starts in `line` (looked for from column `from` on), counted in characters
 // from the column `origin`.
 int ColumnOf(const std::string& line, const std::string& word, std::size_t origin,

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,41 +75,14 @@ void ClickLine(HWND list, int index, WORD modifier = 0, int clicks = 1) {
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return input;
   };
-  auto key = [](WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-  };
   std::vector<INPUT> inputs;
-  if (modifier) inputs.push_back(key(modifier, false));
+  if (modifier) inputs.push_back(KeyInput(modifier, false));
   inputs.push_back(mouse(0));
   for (int i = 0; i < clicks; ++i) {
     inputs.push_back(mouse(MOUSEEVENTF_LEFTDOWN));
     inputs.push_back(mouse(MOUSEEVENTF_LEFTUP));
   }
-  if (modifier) inputs.push_back(key(modifier, true));
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// Presses `key` with the modifier keys held (none: a plain press), in one
-// input so that nothing comes between them.
-void PressChord(WORD key, std::initializer_list<WORD> modifiers = {}) {
-  auto event = [](WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-  };
-  std::vector<INPUT> inputs;
-  for (WORD modifier : modifiers) inputs.push_back(event(modifier, false));
-  inputs.push_back(event(key, false));
-  inputs.push_back(event(key, true));
-  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
-    inputs.push_back(event(*it, true));
-  }
+  if (modifier) inputs.push_back(KeyInput(modifier, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
@@ -434,11 +405,7 @@ TEST_F(CodeLibraryWineTest, ChoosingASectionPutsItsFirstLineOnTop) {
 
   // The section box has the focus first: the Down key chooses the next heading.
   ASSERT_TRUE(WaitFor([&] { return FocusOf(api) == sections; })) << "the section box lacks focus";
-  INPUT keys[2] = {};
-  keys[0].type = keys[1].type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = keys[1].ki.wVk = VK_DOWN;
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof(INPUT));
+  PressChord(VK_DOWN);
   EXPECT_TRUE(WaitFor([&] { return SendMessageW(source, LB_GETTOPINDEX, 0, 0) == 60; }))
       << "the top line is " << SendMessageW(source, LB_GETTOPINDEX, 0, 0);
   EXPECT_EQ(WindowTextOf(sections), L"Third");
@@ -516,15 +483,7 @@ TEST_F(CodeLibraryWineTest, CopyTakesWhatTheUserSelectedInTheCodeArea) {
   HWND code = GetDlgItem(codelib, kCodeAreaId);
   ASSERT_TRUE(TypeInto(code, L"keep this"));
   // Shift+Home selects the typed line, as a user does.
-  INPUT keys[4] = {};
-  for (INPUT& k : keys) k.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_SHIFT;
-  keys[1].ki.wVk = VK_HOME;
-  keys[2].ki.wVk = VK_HOME;
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_SHIFT;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
+  PressChord(VK_HOME, {VK_SHIFT});
   DWORD start = 1, end = 0;
   ASSERT_TRUE(WaitFor([&] {
     SendMessageW(code, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -89,17 +89,6 @@ std::optional<POINT> ItemPoint(HWND list, int index) {
   return ::testing::AssertionSuccess();
 }
 
-// One press of a key on the real keyboard.
-void PressKey(WORD vk) {
-  INPUT inputs[2] = {};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-  }
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
 // A file made for the test, removed again when it ends.
 class TestFile {
  public:
@@ -161,7 +150,7 @@ TEST_F(AddVbxAndSaveTextWineTest,
   ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) && FocusOf(window) == list; }))
       << "focus on " << Narrow(ClassOf(FocusOf(window)));
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), index);
-  PressKey(VK_RETURN);
+  PressChord(VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return ide.Values("add").size() == 2; })) << ide.Raw();
   EXPECT_EQ(ide.Values("add")[1], Narrow(system_dir) + "\\MYCTRL.VBX") << ide.Raw();
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); })) << "the list stays shown";
@@ -205,7 +194,7 @@ TEST_F(AddVbxAndSaveTextWineTest, SavingAsTextShowsTheVariablesOfTheTextFilesInF
   // Esc in the list hides the window.
   ASSERT_TRUE(ClickOn(list));
   ASSERT_TRUE(WaitFor([&] { return FocusOf(form6) == list; }));
-  PressKey(VK_ESCAPE);
+  PressChord(VK_ESCAPE);
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(form6); })) << "Form6 stays shown";
 }
 

@@ -234,19 +234,6 @@ class TimeReports : public LoggedProjectsTest {
   HWND viewer_ = nullptr;
 };
 
-// Alt with a letter, as real keys: the menu bar's access keys.
-void PressAlt(char letter) {
-  INPUT keys[4] = {};
-  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_MENU;
-  keys[1].ki.wVk = static_cast<WORD>(letter);
-  keys[2].ki.wVk = static_cast<WORD>(letter);
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_MENU;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
-}
-
 TEST_F(TimeReports, GeneralAndDetailedReportsAreShownAndCopied) {
   Tovik tovik;
   ASSERT_NE(tovik.toolbar(), nullptr);
@@ -279,7 +266,7 @@ TEST_F(TimeReports, GeneralAndDetailedReportsAreShownAndCopied) {
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == viewer_; }));
   EXPECT_TRUE(WaitFor([&] { return FocusOf(viewer_) == GetDlgItem(viewer_, kFocusHolderId); }))
       << "the focus is in " << Narrow(ClassOf(FocusOf(viewer_)));
-  PressAlt('C');
+  PressChord('C', {VK_MENU});  // Alt+C: the menu bar's access key
   ASSERT_TRUE(WaitFor([&] { return cliptest::RunClipPeer(L"get").output == DetailedReport(); }))
       << cliptest::RunClipPeer(L"get").output;
 }
@@ -388,17 +375,6 @@ std::string OneBlank(const std::string& text) {
     if (c != ' ' || out.empty() || out.back() != ' ') out += c;
   }
   return out;
-}
-
-// The printout's lines from the one holding `mark` on, blank lines left out.
-std::vector<std::string> PrintedLinesFrom(const std::string& mark, const std::string& text) {
-  std::vector<std::string> lines;
-  bool found = false;
-  for (const std::string& line : LayoutLines(text)) {
-    found = found || line.find(mark) != std::string::npos;
-    if (found && !line.empty()) lines.push_back(line);
-  }
-  return lines;
 }
 
 TEST_F(TimeReports, ThePrintedStatementHoldsEveryLineInAlignedColumns) {

@@ -121,4 +121,14 @@ std::vector<std::string> LayoutLines(std::string text) {
   return lines;
 }
 
+std::vector<std::string> PrintedLinesFrom(const std::string& mark, const std::string& text) {
+  std::vector<std::string> lines;
+  bool found = false;
+  for (const std::string& line : LayoutLines(text)) {
+    found = found || line.find(mark) != std::string::npos;
+    if (found && !line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace tovik::wine

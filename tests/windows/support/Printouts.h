@@ -37,5 +37,8 @@ std::optional<std::string> WaitForPrintout(
 // The text's lines, form feeds taken as line ends, blanks at their ends removed, and
 // pdftotext's soft hyphens (U+00AD for an ASCII "-") turned back into hyphens.
 std::vector<std::string> LayoutLines(std::string text);
+// The printout's lines from the one that holds `mark` on, blank lines left out (how many
+// pdftotext writes for an empty line depends on its own reading of the page).
+std::vector<std::string> PrintedLinesFrom(const std::string& mark, const std::string& text);
 
 }  // namespace tovik::wine

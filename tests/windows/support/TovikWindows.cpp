@@ -1,5 +1,7 @@
 #include "tests/windows/support/TovikWindows.h"
 
+#include <iterator>
+
 namespace tovik::wine {
 
 std::wstring TitleFor(const std::wstring& name) {
@@ -114,6 +116,25 @@ void TypeKeys(const std::wstring& keys) {
     up.ki.dwFlags |= KEYEVENTF_KEYUP;
     inputs.push_back(down);
     inputs.push_back(up);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+void PressChord(WORD key, std::initializer_list<WORD> modifiers) {
+  std::vector<INPUT> inputs;
+  for (WORD modifier : modifiers) inputs.push_back(KeyInput(modifier, false));
+  inputs.push_back(KeyInput(key, false));
+  inputs.push_back(KeyInput(key, true));
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+    inputs.push_back(KeyInput(*it, true));
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,11 @@ enum class Click { kAtOnce, kAtRest };
 HWND FocusOf(HWND window);
 // Real keyboard input: every character as a Unicode key, "\n" as the Return key.
 void TypeKeys(const std::wstring& keys);
+// One key of the real keyboard going down or up, for SendInput.
+INPUT KeyInput(WORD vk, bool up);
+// Presses `key` with the modifier keys held (none: a plain press), in one
+// input so that nothing comes between them.
+void PressChord(WORD key, std::initializer_list<WORD> modifiers = {});
 
 // A test that starts tovik with a settings file of its own: no design
 // environment to start, a time log in a new folder (log_path_, not yet made),
