@@ -23,7 +23,15 @@ std::string ReadField(const std::string& line, std::size_t& at) {
   }
   const std::size_t comma = line.find(',', at);
   const std::size_t end = comma == std::string::npos ? line.size() : comma;
-  if (!quoted) field = Trim(line.substr(at, end - at));
+  if (!quoted) {
+    field = Trim(line.substr(at, end - at));
+    // A hand-edited record may hold a double quote in a bare field. Written
+    // back between quotes it would cut the field there; as an apostrophe the
+    // rest survives the next rewrite.
+    for (char& c : field) {
+      if (c == '"') c = '\'';
+    }
+  }
   at = comma == std::string::npos ? line.size() : comma + 1;
   return field;
 }
@@ -84,9 +92,19 @@ CodeSaveResult SaveCodePiece(Platform& platform, const std::string& directory,
   if (!platform.FitsCodePage(description) || !platform.FitsCodePage(code)) {
     return CodeSaveResult::kNotRepresentable;
   }
-  const int number = static_cast<int>(entries.size()) + 1;
+  // The new piece's file is numbered by its place in the index; when a hand
+  // edit left that name to another record, the next name no record holds is
+  // taken, so no listed piece is written over.
+  int number = static_cast<int>(entries.size()) + 2;
+  const auto listed = [&](const std::string& name) {
+    for (const CodeEntry& entry : entries) {
+      if (LowerCase(entry.file) == LowerCase(name)) return true;
+    }
+    return false;
+  };
+  while (listed(CodeDataFileName(number))) ++number;
   std::vector<CodeEntry> saved = entries;
-  saved.push_back({CodeDataFileName(number + 1), description});
+  saved.push_back({CodeDataFileName(number), description});
   if (!SaveFileWhole(platform, directory + saved.back().file, code + "\r\n")) {
     return CodeSaveResult::kDataWriteFailed;
   }

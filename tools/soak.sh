@@ -8,7 +8,7 @@
 #
 #   bash tools/soak.sh                          the soak alone
 #   bash tools/soak.sh CAPTURES PAUSES OPENINGS  other counts (e.g. 200 200 20)
-#   bash tools/soak.sh all [SECONDS]            first the fuzz targets (SECONDS each,
+#   bash tools/soak.sh all [SECONDS [C P O]]    first the fuzz targets (SECONDS each,
 #                                                default 60) and the fault-injection
 #                                                tests, then the soak; one table of all
 #
@@ -24,6 +24,8 @@ rows=()
 
 if [[ "${1:-}" == all ]]; then
   seconds=${2:-60}
+  shift
+  if (($# > 0)); then shift; fi
   fuzz_log=$(mktemp)
   TOVIK_BUILD_DIR=$build_dir bash "$root/tools/fuzz.sh" "$seconds" | tee "$fuzz_log" || status=1
   while read -r target secs executions crashes; do
@@ -38,9 +40,9 @@ if [[ "${1:-}" == all ]]; then
   ran=$(grep -c '^\[ RUN      \]' "$faults_log" || true)
   passed=$(grep -c '^\[       OK \]' "$faults_log" || true)
   kills=$(sed -n 's/^kill runs: //p' "$faults_log")
-  rows+=("fault injection|$ran cases run, $passed passed|kill runs: ${kills:-0}")
+  rows+=("fault injection|$ran tests (each over every file), $passed passed|kill runs: ${kills:-0}")
   rm -f "$faults_log"
-  set -- 10000 10000 1000
+  if (($# != 3)); then set -- 10000 10000 1000; fi
 fi
 
 cmake -S "$root" -B "$build_dir/soak-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -42,6 +42,17 @@ TEST_F(CodeLibraryTest, ExistingRecordsKeepTheirNamesAndTheNewOneIsNumberedByPos
   EXPECT_EQ(Bytes(kSecondData), "x = 1\r\n");
 }
 
+TEST_F(CodeLibraryTest, ANewPieceNeverTakesTheFileOfAListedOne) {
+  // A hand edit removed the first record; numbering by place would give the
+  // new piece the second record's file.
+  platform_.PutFile(kIndexPath, "\"00000003.DAT\",\"Kept\"\r\n");
+  platform_.PutFile(kSecondData, "kept piece\r\n");
+  SavePiece("New", "x = 1");
+  EXPECT_EQ(Bytes(kIndexPath), "\"00000003.DAT\",\"Kept\"\r\n\"00000004.DAT\",\"New\"\r\n");
+  EXPECT_EQ(Bytes(kSecondData), "kept piece\r\n");
+  EXPECT_EQ(Bytes("c:\\tovik\\00000004.DAT"), "x = 1\r\n");
+}
+
 TEST_F(CodeLibraryTest, EnterInTheDescriptionSavesAndIsNotTyped) {
   codelib().Show();
   codelib().code_area().SetText("Beep");

@@ -20,13 +20,17 @@ TEST(CodeIndexTest, RecordsReadBackByTheFieldRules) {
       "\"00000003.DAT\",\"Cut at \"the quote\"\r\n"  // as an older program wrote it
       "  00000004.DAT  , Unquoted and trimmed \r\n"
       "\"00000005.DAT\"junk,\"After junk\"\r\n"
-      "\"00000006.DAT\"\r\n");
+      "\"00000006.DAT\"\r\n"
+      "00000007.DAT, Say \"hi\" twice\r\n");  // a bare field with quotes, edited by hand
   EXPECT_EQ(entries, (std::vector<CodeEntry>{{"00000002.DAT", "Commas, kept, whole"},
                                              {"00000003.DAT", "Cut at "},
                                              {"00000004.DAT", "Unquoted and trimmed"},
                                              {"00000005.DAT", "After junk"},
-                                             {"00000006.DAT", ""}}));
+                                             {"00000006.DAT", ""},
+                                             {"00000007.DAT", "Say 'hi' twice"}}));
   EXPECT_EQ(FormatCodeIndex({entries[0]}), "\"00000002.DAT\",\"Commas, kept, whole\"\r\n");
+  // Written back, every record reads back as it was.
+  EXPECT_EQ(ParseCodeIndex(FormatCodeIndex(entries)), entries);
   EXPECT_EQ(CodeDataFileName(2), "00000002.DAT");
   EXPECT_EQ(CodeDataFileName(123456789), "123456789.DAT");
 }

@@ -111,8 +111,8 @@ std::string OldIndex(int count) {
   std::vector<CodeEntry> entries;
   for (int n = 0; n < count; ++n) {
     entries.push_back({CodeDataFileName(n + 2), "Piece " + std::to_string(n) +
-                                                    ": window helpers, part " +
-                                                    std::to_string(n) + ", with commas"});
+                                                    ": window helpers, part " + std::to_string(n) +
+                                                    ", with commas"});
   }
   return FormatCodeIndex(entries);
 }
@@ -120,7 +120,8 @@ std::string OldIndex(int count) {
 // The code of the piece a save adds: a few lines, or several pages of them.
 std::string PieceCode(Size size) {
   std::string code = "Sub Beep3()";
-  for (int i = 0; i < Records(size, 600); ++i) code += "\r\n  Beep: Beep: Beep ' " + std::to_string(i);
+  for (int i = 0; i < Records(size, 600); ++i)
+    code += "\r\n  Beep: Beep: Beep ' " + std::to_string(i);
   return code + "\r\nEnd Sub";
 }
 
@@ -172,18 +173,16 @@ class CodeIndexFile final : public RewrittenFile {
   void CutNextWrite(FakePlatform& platform, std::size_t bytes) const override {
     const std::string index = SaveTemporaryPath(platform.FullPath(kPath));
     auto armed = std::make_shared<bool>(true);
-    platform.SetFileStepHook([&platform, index, armed, bytes](FakePlatform::FileStep step,
-                                                              const std::string& path) {
-      if (*armed && step == FakePlatform::FileStep::kWriteBegins && path == index) {
-        *armed = false;
-        platform.FailNextWriteAfter(bytes);
-      }
-    });
+    platform.SetFileStepHook(
+        [&platform, index, armed, bytes](FakePlatform::FileStep step, const std::string& path) {
+          if (*armed && step == FakePlatform::FileStep::kWriteBegins && path == index) {
+            *armed = false;
+            platform.FailNextWriteAfter(bytes);
+          }
+        });
   }
   // The new piece's data file, written before the index.
-  std::vector<std::string> companions() const override {
-    return {CodeDataFileName(pieces_ + 2)};
-  }
+  std::vector<std::string> companions() const override { return {CodeDataFileName(pieces_ + 2)}; }
 
  private:
   int pieces_;
@@ -225,11 +224,10 @@ FileKind Kind(const char* name) {
 
 // One line per file that the program rewrites whole.
 const std::vector<FileKind>& RewrittenFiles() {
-  static const std::vector<FileKind> kinds = {Kind<TimeLogFile>("time log"),
-                                              Kind<RevisionFile>("revision history"),
-                                              Kind<SettingsFileKind>("settings"),
-                                              Kind<CodeIndexFile>("code library index"),
-                                              Kind<CodeDataFile>("code library data file")};
+  static const std::vector<FileKind> kinds = {
+      Kind<TimeLogFile>("time log"), Kind<RevisionFile>("revision history"),
+      Kind<SettingsFileKind>("settings"), Kind<CodeIndexFile>("code library index"),
+      Kind<CodeDataFile>("code library data file")};
   return kinds;
 }
 

@@ -43,7 +43,8 @@ void CheckConstants(const std::string& first, const std::string& second) {
   FUZZ_CHECK(apart == joined);
 
   std::size_t constants = 0;
-  for (const std::string& line : SplitLines(first)) constants += StartsWithNoCase(line, "GLOBAL CONST");
+  for (const std::string& line : SplitLines(first))
+    constants += StartsWithNoCase(line, "GLOBAL CONST");
   FUZZ_CHECK(after_first == constants);
 
   FUZZ_CHECK(joined.sections.size() == joined.section_starts.size());

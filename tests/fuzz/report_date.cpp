@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The day exists: the next day number falls on the 1st or on this day + 1.
   const long number = DayNumber(year, month, day);
   FUZZ_CHECK(number - DayNumber(year, month, 1) == day - 1);
-  FUZZ_CHECK(day < 29 || DayNumber(year, month, day) < DayNumber(month == 12 ? year + 1 : year,
-                                                                   month % 12 + 1, 1));
+  FUZZ_CHECK(day < 29 || DayNumber(year, month, day) <
+                             DayNumber(month == 12 ? year + 1 : year, month % 12 + 1, 1));
 
   // What was read has the form: digits, a separator, digits, the same separator, four digits.
   const std::size_t first = text.find_first_of("-/");

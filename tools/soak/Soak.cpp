@@ -116,8 +116,9 @@ long HandlesOf(DWORD process_id) {
   std::vector<char> buffer(1 << 20);
   for (;;) {
     ULONG needed = 0;
-    const NTSTATUS status = NtQuerySystemInformation(
-        kSystemExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    const NTSTATUS status =
+        NtQuerySystemInformation(kSystemExtendedHandleInformation, buffer.data(),
+                                 static_cast<ULONG>(buffer.size()), &needed);
     if (status == static_cast<NTSTATUS>(0xC0000004L) && buffer.size() < (256u << 20)) {
       buffer.resize(buffer.size() * 2);  // too small
       continue;
@@ -146,14 +147,16 @@ constexpr std::size_t kPebGdiTable = 0xF8;  // GdiSharedHandleTable in a 64-bit 
 long GdiObjectsOf(HANDLE process) {
   PROCESS_BASIC_INFORMATION basic{};
   ULONG length = 0;
-  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic,
-                                &length) != 0) {
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) !=
+      0) {
     return -1;
   }
   UINT64 table = 0;
   SIZE_T read = 0;
-  if (!ReadProcessMemory(process, static_cast<const char*>(static_cast<void*>(basic.PebBaseAddress)) + kPebGdiTable,
-                         &table, sizeof table, &read) ||
+  if (!ReadProcessMemory(
+          process,
+          static_cast<const char*>(static_cast<void*>(basic.PebBaseAddress)) + kPebGdiTable, &table,
+          sizeof table, &read) ||
       table == 0) {
     return -1;
   }
@@ -328,8 +331,8 @@ std::string Soak::OpenEveryWindow(int rounds) {
   if (std::string left = CloseOthers(); !left.empty()) return "before the openings: " + left;
   for (int i = 0; i < rounds; ++i) {
     for (int button : WindowButtons()) {
-      const std::string step = "opening " + std::to_string(i) + " of button " +
-                               std::to_string(button) + ": ";
+      const std::string step =
+          "opening " + std::to_string(i) + " of button " + std::to_string(button) + ": ";
       if (!Click(button)) return step + "no click";
       if (!WaitFor([&] { return !OtherWindows().empty(); })) return step + "no window came";
       // Once tovik's thread answers, the click's handler has shown all it shows

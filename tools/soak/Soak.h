@@ -16,10 +16,10 @@ namespace tovik::soak {
 // the process's GDI handle table (read from its memory), and its windows.
 // What the two calls report is kept beside them.
 struct Counts {
-  long handles = -1;      // entries of the system's handle list that the process owns
-  long gdi_objects = -1;  // used entries of its GDI handle table, stock objects left out
-  long windows = -1;      // its windows: top-level, child and message-only, hidden ones too
-  SIZE_T working_set = 0;  // bytes
+  long handles = -1;           // entries of the system's handle list that the process owns
+  long gdi_objects = -1;       // used entries of its GDI handle table, stock objects left out
+  long windows = -1;           // its windows: top-level, child and message-only, hidden ones too
+  SIZE_T working_set = 0;      // bytes
   DWORD reported_handles = 0;  // GetProcessHandleCount
   DWORD reported_gdi = 0;      // GetGuiResources(GR_GDIOBJECTS)
   DWORD reported_user = 0;     // GetGuiResources(GR_USEROBJECTS)

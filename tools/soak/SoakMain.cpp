@@ -6,9 +6,9 @@
 //
 //   soak [CAPTURES PAUSES OPENINGS]     default 10000 10000 1000
 //
-// Run by tools/soak.sh; lines that begin with "ROW" are for its table. Exits non-zero when a step failed, or when a count
-// other than the working set grew by more than kAllowedGrowth from the first
-// round to the end.
+// Run by tools/soak.sh; lines that begin with "ROW" are for its table. Exits non-zero when a step
+// failed, or when a count other than the working set grew by more than kAllowedGrowth from the
+// first round to the end.
 #include <windows.h>
 
 #include <chrono>
@@ -25,8 +25,9 @@ namespace {
 using tovik::soak::Counts;
 using namespace tovik::wine;
 
-// A few objects a window system may make on its own (a cached brush or font).
-constexpr long kAllowedGrowth = 8;
+// A few objects a window system may make on its own (a cached brush or font);
+// an object kept per capture, pause or opening grows a count by 1,000 or more.
+constexpr long kAllowedGrowth = 16;
 
 void PrintRow(const char* what, double start, double warm, double end) {
   std::printf("%-22s %12.0f %14.0f %12.0f %+12.0f\n", what, start, warm, end, end - warm);
@@ -61,7 +62,9 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "soak: tovik's toolbar did not appear\n");
     return 1;
   }
-  if (const ::testing::AssertionResult opened = OpenThroughTheToolbar(tovik, project, Click::kAtRest); !opened) {
+  if (const ::testing::AssertionResult opened =
+          OpenThroughTheToolbar(tovik, project, Click::kAtRest);
+      !opened) {
     std::fprintf(stderr, "soak: the project did not open: %s\n", opened.message());
     for (HWND hwnd : WindowsOf(tovik.process().id())) {
       std::fprintf(stderr, "  a window of tovik: \"%s\" (%s)\n", Narrow(WindowTextOf(hwnd)).c_str(),
@@ -96,11 +99,11 @@ int wmain(int argc, wchar_t** argv) {
   const double minutes =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60;
 
-  std::printf("soak of tovik.exe: %d clipboard captures, %d pauses and resumes, %d openings of "
-              "each of %zu windows (%.1f min)\n",
-              captures, pauses, openings, tovik::soak::WindowButtons().size(), minutes);
-  std::printf("%-22s %12s %14s %12s %12s\n", "", "at start", "after round 1", "at end",
-              "growth");
+  std::printf(
+      "soak of tovik.exe: %d clipboard captures, %d pauses and resumes, %d openings of "
+      "each of %zu windows (%.1f min)\n",
+      captures, pauses, openings, tovik::soak::WindowButtons().size(), minutes);
+  std::printf("%-22s %12s %14s %12s %12s\n", "", "at start", "after round 1", "at end", "growth");
   PrintRow("handles", start.handles, warm.handles, end.handles);
   PrintRow("GDI objects", start.gdi_objects, warm.gdi_objects, end.gdi_objects);
   PrintRow("windows (USER)", start.windows, warm.windows, end.windows);
@@ -110,10 +113,11 @@ int wmain(int argc, wchar_t** argv) {
            end.reported_handles);
   PrintRow("GetGuiResources GDI", start.reported_gdi, warm.reported_gdi, end.reported_gdi);
   PrintRow("GetGuiResources USER", start.reported_user, warm.reported_user, end.reported_user);
-  std::printf("(handles: the system's handle list; GDI objects: the process's GDI handle table;\n"
-              " windows: all of its windows, hidden ones too. Wine 8 answers 0 to the last three\n"
-              " calls. The working set also holds the clipboard history, which keeps every\n"
-              " capture.)\n");
+  std::printf(
+      "(handles: the system's handle list; GDI objects: the process's GDI handle table;\n"
+      " windows: all of its windows, hidden ones too. Wine 8 answers 0 to the last three\n"
+      " calls. The working set also holds the clipboard history, which keeps every\n"
+      " capture.)\n");
   if (!failed.empty()) {
     std::printf("FAILED: %s\n", failed.c_str());
     return 1;

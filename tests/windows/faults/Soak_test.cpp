@@ -7,12 +7,13 @@
 // (a cached brush, a font, a window created lazily and then only hidden) is
 // not taken for growth; after it, an object kept per capture, pause or
 // opening grows a count by 20 or more.
+#include "tools/soak/Soak.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/windows/support/StandIn.h"
 #include "tests/windows/support/TovikDriver.h"
 #include "tests/windows/support/TovikWindows.h"
-#include "tools/soak/Soak.h"
 
 namespace tovik::wine {
 namespace {
