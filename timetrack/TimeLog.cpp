@@ -17,6 +17,17 @@ bool BreaksLine(const std::string& character) {
   return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 
+// Where row `row` begins in a text of `rows` lines, each ended by CR LF.
+// Counted back from the end: the row that a close changes is near it.
+std::size_t LineStart(const std::string& text, std::size_t rows, std::size_t row) {
+  std::size_t at = text.size();
+  for (; rows > row; --rows) {
+    const std::size_t previous = at >= 2 ? text.rfind('\n', at - 2) : std::string::npos;
+    at = previous == std::string::npos ? 0 : previous + 1;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string StoredName(Platform& platform, const std::string& project_name) {
@@ -40,17 +51,17 @@ TimeLog::TimeLog(Platform& platform, std::function<std::string()> log_file_path,
 bool TimeLog::OpenEntry(const std::string& project_name) {
   SetAsideCurrent();
   const std::string path = log_file_path_();
-  TimeLogContents contents = ReadTimeLog(platform_, path);
-  if (contents.error == TimeLogError::kMissing && platform_.WriteTextFile(path, "")) {
-    contents = ReadTimeLog(platform_, path);
+  std::string text;
+  TimeLogError error = ReadTimeLogText(platform_, path, text);
+  if (error == TimeLogError::kMissing && platform_.WriteTextFile(path, "")) {
+    error = ReadTimeLogText(platform_, path, text);
   }
-  if (!contents.ok()) {
+  if (error != TimeLogError::kNone || !TakeLogRows(std::move(text))) {
     can_close_ = false;
     platform_.MessageBox(kOpenProblemText, mb::kOk | mb::kIconExclamation, "Tovik");
     if (show_log_settings_) show_log_settings_();
     return false;
   }
-  entries_ = std::move(contents.entries);
   entries_.insert(entries_.end(), pending_.begin(), pending_.end());
   const std::string stored = StoredName(platform_, project_name);
   if (stored != project_name) TellStoredName(project_name, stored);
@@ -89,15 +100,32 @@ void TimeLog::SetAsideCurrent() {
   written_.reset();
 }
 
+bool TimeLog::TakeLogRows(std::string text) {
+  if (log_known_ && text == log_text_) {
+    entries_.resize(log_rows_);
+    return true;
+  }
+  TimeLogContents contents = ParseTimeLog(text);
+  if (!contents.ok()) return false;
+  entries_ = std::move(contents.entries);
+  log_text_ = std::move(text);
+  log_rows_ = entries_.size();
+  log_canonical_ = contents.canonical;
+  log_known_ = true;
+  return true;
+}
+
 bool TimeLog::WriteLog(bool report) {
   const std::string path = log_file_path_();
-  TimeLogContents contents = ReadTimeLog(platform_, path);
-  if (contents.error == TimeLogError::kMissing) contents = {};  // the write creates it
-  if (!contents.ok()) {
+  std::string text;
+  const TimeLogError error = ReadTimeLogText(platform_, path, text);
+  // A missing file reads as an empty log: the write creates it.
+  if ((error != TimeLogError::kNone && error != TimeLogError::kMissing) ||
+      !TakeLogRows(std::move(text))) {
     if (report) Report(ReadFailedText(path));
     return false;
   }
-  std::vector<TimeLogEntry> rows = std::move(contents.entries);
+  std::vector<TimeLogEntry>& rows = entries_;
   // The row that the current entry was last written as, if this log holds it:
   // the same file may be named in many ways, so the log's text decides.
   std::optional<std::size_t> at;
@@ -110,6 +138,8 @@ bool TimeLog::WriteLog(bool report) {
     }
   }
   rows.insert(rows.end(), pending_.begin(), pending_.end());
+  // The log's own rows before this one are written back as they were read.
+  std::size_t first_changed = log_rows_;
   std::optional<TimeLogEntry> row;
   if (at && current_ && !current_->end.empty()) {
     row = *written_;
@@ -117,15 +147,30 @@ bool TimeLog::WriteLog(bool report) {
     row->duration = DurationText(row->start, row->end);
     rows[*at] = *row;
     current_entry_ = *at + 1;
+    first_changed = *at;
   } else if ((row = UnwrittenPart())) {
     rows.push_back(*row);
     current_entry_ = rows.size();
   }
-  entries_ = rows;
-  if (!SaveFileWhole(platform_, path, TimeLogText(rows, rows.size()))) {
+  // The kept bytes stand for the log's rows only until this write is tried.
+  std::string new_text;
+  if (log_canonical_) {
+    new_text = std::move(log_text_);
+    new_text.resize(LineStart(new_text, log_rows_, first_changed));
+    AppendTimeLogLines(new_text, rows, first_changed);
+  } else {
+    new_text = TimeLogText(rows, rows.size());
+  }
+  log_known_ = false;
+  log_text_.clear();
+  if (!SaveFileWhole(platform_, path, new_text)) {
     if (report) Report(WriteFailedText(path));
     return false;
   }
+  log_text_ = std::move(new_text);
+  log_rows_ = rows.size();
+  log_canonical_ = true;
+  log_known_ = true;
   pending_.clear();
   if (row) written_ = std::move(row);
   return true;

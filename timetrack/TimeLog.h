@@ -85,6 +85,10 @@ class TimeLog {
   std::optional<TimeLogEntry> UnwrittenPart() const;
   // Moves UnwrittenPart to the unwritten rows and lets the current entry go.
   void SetAsideCurrent();
+  // Puts the rows of a log text just read at the front of the table, in
+  // place of what was there; false (the table unchanged) when it does not
+  // parse. Bytes equal to the kept ones are not parsed again.
+  bool TakeLogRows(std::string text);
   bool WriteLog(bool report);
   void Report(const std::string& text) const;
   void TellStoredName(const std::string& project_name, const std::string& stored);
@@ -103,6 +107,14 @@ class TimeLog {
   std::optional<TimeLogEntry> written_;
   bool can_close_ = false;
   std::set<std::string> told_names_;
+  // The log's bytes as last read or written while `log_known_`: then the
+  // table's first `log_rows_` rows are exactly its rows, and when
+  // `log_canonical_` the bytes are those rows as TimeLogText writes them, so
+  // a rewrite of an unchanged log keeps them and formats only what follows.
+  std::string log_text_;
+  std::size_t log_rows_ = 0;
+  bool log_canonical_ = false;
+  bool log_known_ = false;
 };
 
 // The name as the log stores it: every character that the code page cannot

@@ -35,6 +35,9 @@ struct TimeLogContents {
   std::vector<TimeLogEntry> entries;
   TimeLogError error = TimeLogError::kNone;
   int bad_line = 0;  // with kMalformed: the number of the first bad line, from 1
+  // True when TimeLogText of the entries gives back the parsed text byte for
+  // byte: every line as TimeLogLine writes it and ended by CR LF, nothing else.
+  bool canonical = true;
 
   bool ok() const { return error == TimeLogError::kNone; }
 };
@@ -45,6 +48,10 @@ std::string TimeLogLine(const TimeLogEntry& entry);
 // The first `count` entries as the whole text of a log file.
 std::string TimeLogText(const std::vector<TimeLogEntry>& entries, std::size_t count);
 
+// Appends the lines of the entries from index `from` on to `text`.
+void AppendTimeLogLines(std::string& text, const std::vector<TimeLogEntry>& entries,
+                        std::size_t from);
+
 // Reads the text of a log file. Besides what TimeLogLine writes it accepts
 // LF line ends, blank lines, blanks around fields, unquoted fields (without
 // commas) and a trailing end-of-file character (Ctrl+Z). A line that is not
@@ -52,6 +59,9 @@ std::string TimeLogText(const std::vector<TimeLogEntry>& entries, std::size_t co
 // quote, makes the whole log malformed: guessing there could lose entries
 // when the log is written back.
 TimeLogContents ParseTimeLog(const std::string& text);
+
+// Reads the log file at `path` into `text`: kNone, kMissing or kUnreadable.
+TimeLogError ReadTimeLogText(Platform& platform, const std::string& path, std::string& text);
 
 // Reads and parses the log file at `path`.
 TimeLogContents ReadTimeLog(Platform& platform, const std::string& path);

@@ -1,7 +1,8 @@
 // The time log reader on any bytes. Whatever it accepts must survive being
 // written back: the writer's text parses to the same entries, so a close that
 // rewrites a hand-edited log never changes or loses a row. Durations computed
-// from any two fields are either refused or a valid "HH:MM".
+// from any two fields are either refused or a valid "HH:MM". A log is marked as
+// in the clock's own form exactly when writing its rows gives its bytes back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(again.ok());
   FUZZ_CHECK(again.entries == contents.entries);
   FUZZ_CHECK(TimeLogText(again.entries, again.entries.size()) == written);
+  // A close re-uses the bytes it read only for a log in the clock's own form:
+  // the flag must say exactly whether writing the rows gives the text back.
+  FUZZ_CHECK(contents.canonical == (written == text));
+  FUZZ_CHECK(again.canonical);
 
   for (const tovik::TimeLogEntry& entry : contents.entries) {
     const std::string duration = DurationText(entry.start, entry.end);

@@ -237,6 +237,79 @@ TEST_F(TimeLogTest, ALineAddedByHandAfterAFailedWriteIsKept) {
   EXPECT_FALSE(log_.unsaved());
 }
 
+// Every rewrite compares the file with the bytes it last read or wrote, so an
+// edit that keeps the file's size is seen as well as one that changes it.
+TEST_F(TimeLogTest, ARewriteKeepsEveryEditMadeSinceTheLastReadOrWrite) {
+  const std::string old_text = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  const std::string edited = "\"Q.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+  const std::string ten = "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:10\",\"00:10\"\r\n";
+  const std::string twenty = "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:20\",\"00:20\"\r\n";
+  const std::string hand = "\"H.MAK\",\"03-13-1995\",\"15:00\",\"16:00\",\"01:00\"\r\n";
+  const struct {
+    const char* name;
+    std::string first_file;   // the log before the open
+    std::string edit_before;  // put in place of the file before the first close
+    std::string edit_after;   // put in place of the file before the second close
+    std::string after_first;
+    std::string after_second;
+  } cases[] = {
+      {"no edit", old_text, "", "", old_text + ten, old_text + twenty},
+      {"same-size edit while the entry runs", old_text, edited, "", edited + ten, edited + twenty},
+      {"same-size edit between the closes", old_text, "", edited + ten, old_text + ten,
+       edited + twenty},
+      {"an LF log written back with CR LF",
+       "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\n", "", "", old_text + ten,
+       old_text + twenty},
+      {"a line added after the row", old_text, "", old_text + ten + hand, old_text + ten,
+       old_text + twenty + hand},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    platform.MakeDirectory("c:\\tovik");
+    TimeLog log(
+        platform, [] { return std::string(kLog); }, [] {});
+    platform.PutFile(kLog, c.first_file);
+    platform.SetNow(1995, 3, 14, 9, 0);
+    ASSERT_TRUE(log.OpenEntry("B.MAK"));
+    if (!c.edit_before.empty()) platform.PutFile(kLog, c.edit_before);
+    platform.AdvanceMinutes(10);
+    ASSERT_TRUE(log.CloseEntry());
+    EXPECT_EQ(platform.FileBytes(kLog), c.after_first);
+    if (!c.edit_after.empty()) platform.PutFile(kLog, c.edit_after);
+    platform.AdvanceMinutes(10);
+    ASSERT_TRUE(log.CloseEntry());
+    EXPECT_EQ(platform.FileBytes(kLog), c.after_second);
+    // A further close and a new stretch on the log as just written.
+    platform.AdvanceMinutes(10);
+    ASSERT_TRUE(log.CloseEntry());
+    ASSERT_TRUE(log.OpenEntry("C.MAK"));
+    platform.AdvanceMinutes(5);
+    ASSERT_TRUE(log.CloseEntry());
+    std::string thirty = twenty;
+    thirty.replace(thirty.find("09:20"), 5, "09:30").replace(thirty.find("00:20"), 5, "00:30");
+    std::string expected = c.after_second;
+    expected.replace(expected.find(twenty), twenty.size(), thirty);
+    expected += "\"C.MAK\",\"03-14-1995\",\"09:30\",\"09:35\",\"00:05\"\r\n";
+    EXPECT_EQ(platform.FileBytes(kLog), expected);
+    EXPECT_EQ(log.entries(), ParseTimeLog(expected).entries);
+  }
+}
+
+// A re-close whose write failed has moved its row's end only in memory; the
+// next close still finds the row in the file and moves it once.
+TEST_F(TimeLogTest, AReCloseAfterAFailedReCloseMovesTheRowOnce) {
+  platform_.SetNow(1995, 3, 14, 9, 0);
+  Stretch("B.MAK", 10);
+  platform_.AdvanceMinutes(10);
+  platform_.FailNextWriteAfter(0);
+  ASSERT_FALSE(log_.CloseEntry(false));
+  platform_.AdvanceMinutes(10);
+  ASSERT_TRUE(log_.CloseEntry());
+  EXPECT_EQ(Bytes(), "\"B.MAK\",\"03-14-1995\",\"09:00\",\"09:30\",\"00:30\"\r\n");
+  EXPECT_FALSE(log_.unsaved());
+}
+
 // A row that the user removed after it was written: a re-close adds only the
 // time since that write, never the whole stretch again.
 TEST_F(TimeLogTest, AReCloseWhoseRowWasRemovedAddsOnlyTheContinuation) {
@@ -321,6 +394,34 @@ TEST(ParseTimeLog, AcceptsHandEditedLines) {
                                        {"B.MAK", "01-03-1995", "10:00", "10:05", "00:05"},
                                        {"C.MAK", "01-04-1995", "11:00", "11:01", "00:01"},
                                        {"", "", "", "", ""}}));
+}
+
+// A rewrite keeps the bytes it read only for a log written exactly as the
+// clock writes it; any other spelling is written back in the clock's form.
+TEST(ParseTimeLog, TellsWhetherWritingTheRowsGivesTheTextBack) {
+  const std::string line = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"";
+  const struct {
+    const char* name;
+    std::string text;
+    bool canonical;
+  } cases[] = {
+      {"empty", "", true},
+      {"lines as written", line + "\r\n" + line + "\r\n", true},
+      {"empty fields and a CR inside quotes", "\"\",\"a\rb\",\"\",\"\",\"\"\r\n", true},
+      {"an LF line end", line + "\n", false},
+      {"no line end on the last line", line + "\r\n" + line, false},
+      {"a blank line", line + "\r\n\r\n", false},
+      {"a blank around a field", line.substr(0, 8) + " " + line.substr(8) + "\r\n", false},
+      {"unquoted fields", "A.MAK,01-02-1995,08:00,09:30,01:30\r\n", false},
+      {"an end-of-file character", line + "\r\n\x1A", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TimeLogContents contents = ParseTimeLog(c.text);
+    ASSERT_TRUE(contents.ok());
+    EXPECT_EQ(contents.canonical, c.canonical);
+    EXPECT_EQ(TimeLogText(contents.entries, contents.entries.size()) == c.text, c.canonical);
+  }
 }
 
 TEST(ParseTimeLog, NamesTheFirstBadLine) {
