@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/bench_support/BenchSupport.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -32,25 +34,7 @@ constexpr auto kFillBudget = std::chrono::minutes(10);
 constexpr int kLargeTexts = 10000;
 constexpr std::size_t kLargeChars = 24576;
 
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-void WriteSettings() {
-  wchar_t appdata[MAX_PATH];
-  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
-  const std::wstring folder = std::wstring(appdata) + L"\\Tovik";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  HANDLE file = CreateFileW((folder + L"\\Tovik.INI").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, 0, nullptr);
-  const char text[] = "[Settings]\r\nVB Path=\r\n";
-  DWORD written = 0;
-  WriteFile(file, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(file);
-}
+using tovik::bench::OwnFolder;
 
 // A window of this process owns what it puts on the clipboard.
 class Copier {
@@ -60,25 +44,7 @@ class Copier {
                                 nullptr, GetModuleHandleW(nullptr), nullptr)) {}
   ~Copier() { DestroyWindow(window_); }
 
-  bool Copy(const std::wstring& text) {
-    bool open = false;
-    for (int tries = 0; tries < 500 && !open; ++tries) {
-      open = OpenClipboard(window_) != FALSE;
-      if (!open) Sleep(2);
-    }
-    if (!open) return false;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    bool done = false;
-    if (memory != nullptr) {
-      std::copy(text.c_str(), text.c_str() + text.size() + 1,
-                static_cast<wchar_t*>(GlobalLock(memory)));
-      GlobalUnlock(memory);
-      done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-      if (!done) GlobalFree(memory);
-    }
-    CloseClipboard();
-    return done;
-  }
+  bool Copy(const std::wstring& text) { return tovik::bench::PutOnClipboard(window_, text); }
 
  private:
   HWND window_;
@@ -194,7 +160,7 @@ int wmain(int argc, wchar_t** argv) {
   if (sizes.empty()) sizes = {10, 1000, 10000};
   std::sort(sizes.begin(), sizes.end());
 
-  WriteSettings();
+  tovik::bench::WriteSettingsWithoutIde();
   int status = 0;
   Copier copier;
   {

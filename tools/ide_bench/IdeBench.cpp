@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/bench_support/BenchSupport.h"
+
 #include "tools/stand_in_ide/StandInLog.h"
 
 namespace {
@@ -35,25 +37,7 @@ constexpr auto kBound = std::chrono::milliseconds(30000);
 constexpr auto kBareBound = std::chrono::milliseconds(3000);
 constexpr int kBareAttempts = 3;
 
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-void WriteSettings() {
-  wchar_t appdata[MAX_PATH];
-  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
-  const std::wstring folder = std::wstring(appdata) + L"\\Tovik";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  HANDLE file = CreateFileW((folder + L"\\Tovik.INI").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, 0, nullptr);
-  const char text[] = "[Settings]\r\nVB Path=\r\n";
-  DWORD written = 0;
-  WriteFile(file, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(file);
-}
+using tovik::bench::OwnFolder;
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = kBound) {
   const auto start = Clock::now();
@@ -208,7 +192,7 @@ double MsSince(Clock::time_point start) {
 
 int wmain(int argc, wchar_t** argv) {
   const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 15;
-  WriteSettings();
+  tovik::bench::WriteSettingsWithoutIde();
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring log = std::wstring(temp) + L"ide_bench.log";

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "tools/bench_support/BenchSupport.h"
+
 namespace tovik::soak {
 
 namespace {
@@ -58,25 +60,7 @@ int ClipBoxCount(HWND clip_box) {
   return static_cast<int>(count);
 }
 
-bool PutOnClipboard(HWND owner, const std::wstring& text) {
-  bool open = false;
-  for (int tries = 0; tries < 5000 && !open; ++tries) {
-    open = OpenClipboard(owner) != FALSE;
-    if (!open) Sleep(1);
-  }
-  if (!open) return false;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  bool done = false;
-  if (memory != nullptr) {
-    std::copy(text.c_str(), text.c_str() + text.size() + 1,
-              static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    if (!done) GlobalFree(memory);
-  }
-  CloseClipboard();
-  return done;
-}
+using bench::PutOnClipboard;
 
 struct Finding {
   DWORD process_id;

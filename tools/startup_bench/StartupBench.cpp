@@ -17,31 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/bench_support/BenchSupport.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClipBoxId = 120;
 
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-void WriteSettings() {
-  wchar_t appdata[MAX_PATH];
-  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appdata);
-  const std::wstring folder = std::wstring(appdata) + L"\\Tovik";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  HANDLE file = CreateFileW((folder + L"\\Tovik.INI").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, 0, nullptr);
-  const char text[] = "[Settings]\r\nVB Path=\r\n";
-  DWORD written = 0;
-  WriteFile(file, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(file);
-}
+using tovik::bench::OwnFolder;
 
 // A visible top-level window of `process_id` for which `wanted` holds.
 bool HasVisibleWindow(DWORD process_id, const std::function<bool(HWND)>& wanted) {
@@ -104,7 +88,7 @@ double Median(std::vector<double> values) {
 
 int wmain(int argc, wchar_t** argv) {
   const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 11;
-  WriteSettings();
+  tovik::bench::WriteSettingsWithoutIde();
   const std::wstring tovik = OwnFolder() + L"\\tovik.exe";
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
