@@ -199,7 +199,13 @@ TEST_F(CodeLibraryWineTest, ASavedPieceComesBackOnTheClipboardByDoubleClick) {
             (std::vector<std::wstring>{L"First piece, with a comma", L"Second piece"}));
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == list_window; }));
 
-  // The first click of the double-click shows the piece; the second copies it.
+  // A click shows the piece; a double-click copies it. The click is seen to
+  // land first, so the double-click's clicks both meet a list at rest.
+  ClickLine(list, 1);
+  ASSERT_TRUE(WaitFor([&] {
+    return Narrow(WindowTextOf(GetDlgItem(list_window, kPreviewId))) ==
+           "Dim x As Integer\r\nx = 2\r\n";
+  })) << "the click did not show the piece";
   ClickLine(list, 1, 0, 2);
   ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(list_window) && !IsWindowVisible(codelib); }))
       << "both windows are hidden after the copy";

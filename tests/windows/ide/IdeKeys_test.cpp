@@ -207,7 +207,7 @@ TEST_F(IdeKeysWineTest, ASlowIdeStillGetsTheTitleAndTheClockOfTheChosenProject) 
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(tovik.Button(kPauseButton)); }));
 
   // The clock runs for the new project: a pause logs the stretch under its name.
-  ClickAt(tovik.Button(kPauseButton));
+  ASSERT_TRUE(tovik.ClickButton(kPauseButton));
   ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(log_path_).find("\r\n") != std::string::npos; }));
   const std::string log = ReadFileBytes(log_path_);
   EXPECT_EQ(log.rfind("\"" + Narrow(name) + "\",", 0), 0u) << log;
