@@ -59,6 +59,10 @@ void VbxList::ShowOverIde() {
   }
   ActivateIde(platform(), ide);
   Show();
+  // The IDE may take the front a moment after it was asked to (a slow or busy
+  // machine): the list is brought forward again, so it is the window the user
+  // types in.
+  if (platform().GetActiveWindow() != handle()) platform().SetActiveWindow(handle());
 }
 
 void VbxList::AddSelected() {

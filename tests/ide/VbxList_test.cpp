@@ -62,14 +62,15 @@ TEST(SystemDirectoryPathTest, EndsInExactlyOneBackslash) {
 }
 
 TEST_F(VbxListTest, TheButtonActivatesTheIdeAndShowsTheSortedVbxFilesOverIt) {
-  // The IDE comes first, so that the list comes up over it.
+  // The IDE comes first, so that the list comes up over it; then the list is
+  // brought forward, in case the IDE took the front only after it showed.
   std::vector<bool> shown_at_activation;
   platform_.on_set_active_window = [&](WindowHandle) {
     shown_at_activation.push_back(list_.loaded() && list_.visible());
   };
   list_.ShowOverIde();
-  EXPECT_EQ(platform_.activations(), std::vector<WindowHandle>{ide_});
-  EXPECT_EQ(shown_at_activation, std::vector<bool>{false});
+  EXPECT_EQ(platform_.activations(), (std::vector<WindowHandle>{ide_, list_.handle()}));
+  EXPECT_EQ(shown_at_activation, (std::vector<bool>{false, true}));
   EXPECT_TRUE(list_.visible());
   EXPECT_TRUE(platform_.message_boxes().empty());
 
