@@ -42,7 +42,22 @@ tovik_on_exit() {
 tovik_make_prefix() {
   local started=$SECONDS
   mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  # wineboot now and then fails on a busy machine (seen once: exit 53, no message);
+  # it is tried again on a clean prefix, and a failure is said, never silent.
+  local try status
+  for try in 1 2 3; do
+    status=0
+    wineboot -i >/dev/null 2>&1 || status=$?
+    ((status == 0)) && break
+    echo "wine: wineboot failed with exit $status (try $try of 3)" >&2
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    if ((try == 3)); then
+      return 1
+    fi
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+  done
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
   if [[ "$WINEPREFIX" == "$TOVIK_TEST_PREFIX" ]]; then
