@@ -1,5 +1,10 @@
 #include "codelib/ApiCons.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
 #include "codelib/ApiCopy.h"
 #include "codelib/ApiParsers.h"
 #include "platform/BusyPointer.h"
@@ -14,6 +19,45 @@ constexpr int kListWidth = 7560;
 constexpr int kButtonTop = 3360;
 // A name column of 25 average characters plus 5, in dialog units.
 const std::vector<int> kTabStops{100, 120};
+
+// Lines compared whole and exactly, for Add's test of whether the chosen list
+// holds a line already: an open-addressing table over views into the lists,
+// sized once, so a test costs one hash and no allocation however many lines
+// there are. It lives for one Add, while the lists it points into stay as
+// they are.
+class LineSet {
+ public:
+  explicit LineSet(std::size_t lines) {
+    std::size_t size = 16;
+    while (size < 2 * lines) size *= 2;
+    slots_.resize(size);
+    lines_.reserve(lines);
+  }
+
+  // False when the set holds the line already.
+  bool Insert(std::string_view line) {
+    const std::size_t hash = std::hash<std::string_view>{}(line);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.line == 0) {
+        lines_.push_back(line);
+        slot = {tag, static_cast<std::uint32_t>(lines_.size())};
+        return true;
+      }
+      if (slot.tag == tag && lines_[slot.line - 1] == line) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;   // the hash's upper half, so most mismatches need no compare
+    std::uint32_t line = 0;  // 1 + the line's index in lines_; 0 for a free slot
+  };
+  std::vector<Slot> slots_;  // never more than half full
+  std::vector<std::string_view> lines_;
+};
 
 }  // namespace
 
@@ -83,8 +127,9 @@ void ApiCons::OnLoad() {
   } else {
     LoadDeclarations(*text, lines);
   }
-  for (const std::string& line : lines.lines) source_->AddItem(line);
-  for (const std::string& section : lines.sections) sections_->AddItem(section);
+  // Handed over whole: the view fills each list once, not line by line.
+  source_->AddItems(std::move(lines.lines));
+  sections_->AddItems(std::move(lines.sections));
   section_starts_ = std::move(lines.section_starts);
   // The second heading is shown; the list stays at its top.
   sections_->ShowListIndex(sections_->items().size() > 1 ? 1 : -1);
@@ -97,7 +142,6 @@ void ApiCons::OnUnload() {
   sections_->ShowListIndex(-1);
   source_->Clear();
   chosen_->Clear();
-  chosen_lines_.clear();
   section_starts_.clear();
 }
 
@@ -109,24 +153,27 @@ void ApiCons::GoToSection() {
 
 void ApiCons::AddSelected() {
   BusyPointer busy(platform());
-  for (int index : source_->SelectedIndexes()) {
-    const std::string& line = source_->items()[static_cast<size_t>(index)];
-    // Whole lines compared exactly: a name that begins another is still added.
-    if (chosen_lines_.count(line) != 0) continue;
-    chosen_lines_.insert(line);
-    chosen_->AddItem(line);
+  const std::vector<int> selected = source_->SelectedIndexes();
+  const std::vector<std::string>& source = source_->items();
+  const std::vector<std::string>& chosen = chosen_->items();
+  // Every line of the chosen list and every line added now: a name that
+  // begins another is still added.
+  LineSet present(chosen.size() + selected.size());
+  for (const std::string& line : chosen) present.Insert(line);
+  std::vector<std::string> added;
+  added.reserve(selected.size());
+  for (int index : selected) {
+    const std::string& line = source[static_cast<size_t>(index)];
+    if (present.Insert(line)) added.push_back(line);
   }
+  chosen_->AddItems(std::move(added));
   source_->ClearSelection();
 }
 
 void ApiCons::RemoveSelected() {
   BusyPointer busy(platform());
   const std::vector<int> selected = chosen_->SelectedIndexes();
-  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-    const auto line = chosen_lines_.find(chosen_->items()[static_cast<size_t>(*it)]);
-    if (line != chosen_lines_.end()) chosen_lines_.erase(line);
-    chosen_->RemoveItem(*it);
-  }
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) chosen_->RemoveItem(*it);
 }
 
 std::string ApiCons::DeclarationsTextPath() const {

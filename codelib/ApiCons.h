@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "codelib/CodeStore.h"
@@ -55,9 +54,6 @@ class ApiCons final : public Form {
   std::string directory_;
   bool constants_mode_ = true;
   std::vector<int> section_starts_;
-  // The chosen list's lines, so Add's duplicate test costs the same however
-  // many lines are chosen.
-  std::unordered_multiset<std::string> chosen_lines_;
   Control* sections_ = nullptr;
   Control* source_ = nullptr;
   Control* chosen_ = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovik {
@@ -20,8 +21,8 @@ struct ApiLines {
 };
 
 // Appends the constants and headings of a constants file's text (CR LF lines).
-void LoadConstants(const std::string& text, ApiLines& out);
+void LoadConstants(std::string_view text, ApiLines& out);
 // Appends the procedure names of a declarations file's text (CR LF lines).
-void LoadDeclarations(const std::string& text, ApiLines& out);
+void LoadDeclarations(std::string_view text, ApiLines& out);
 
 }  // namespace tovik

@@ -240,25 +240,34 @@ std::string FormatNumber(double value, const std::string& pattern) {
   return text;
 }
 
-std::string UpperCase(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c >= 'a' && c <= 'z') {
-      out += static_cast<char>(c - 32);
-    } else if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7) {
-      out += static_cast<char>(0xC3);
-      out += static_cast<char>(next - 0x20);  // à..þ -> À..Þ, not ÷
+void AppendUpperCase(std::string& out, std::string_view text) {
+  // Every change keeps the byte length, so the text is copied and then
+  // changed where it lies, reading only bytes not yet changed.
+  const std::size_t base = out.size();
+  out.append(text);
+  char* const bytes = out.data() + base;
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      if (c >= 'a' && c <= 'z') bytes[i] = static_cast<char>(c - 32);
+      continue;
+    }
+    const unsigned char next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7) {
+      bytes[i + 1] = static_cast<char>(next - 0x20);  // à..þ -> À..Þ, not ÷
       ++i;
     } else if (c == 0xC3 && next == 0xBF) {
-      out += "\xC5\xB8";  // ÿ -> Ÿ
+      bytes[i] = '\xC5';  // ÿ -> Ÿ
+      bytes[i + 1] = '\xB8';
       ++i;
-    } else {
-      out += static_cast<char>(c);
     }
   }
+}
+
+std::string UpperCase(const std::string& text) {
+  std::string out;
+  AppendUpperCase(out, text);
   return out;
 }
 
@@ -269,25 +278,33 @@ int UpperCaseChar(int code_point) {
   return code_point;
 }
 
-std::string LowerCase(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c >= 'A' && c <= 'Z') {
-      out += static_cast<char>(c + 32);
-    } else if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
-      out += static_cast<char>(0xC3);
-      out += static_cast<char>(next + 0x20);  // À..Þ -> à..þ, not ×
+void AppendLowerCase(std::string& out, std::string_view text) {
+  // As AppendUpperCase: the same length, changed where it lies.
+  const std::size_t base = out.size();
+  out.append(text);
+  char* const bytes = out.data() + base;
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      if (c >= 'A' && c <= 'Z') bytes[i] = static_cast<char>(c + 32);
+      continue;
+    }
+    const unsigned char next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
+      bytes[i + 1] = static_cast<char>(next + 0x20);  // À..Þ -> à..þ, not ×
       ++i;
     } else if (c == 0xC5 && next == 0xB8) {
-      out += "\xC3\xBF";  // Ÿ -> ÿ
+      bytes[i] = '\xC3';  // Ÿ -> ÿ
+      bytes[i + 1] = '\xBF';
       ++i;
-    } else {
-      out += static_cast<char>(c);
     }
   }
+}
+
+std::string LowerCase(const std::string& text) {
+  std::string out;
+  AppendLowerCase(out, text);
   return out;
 }
 

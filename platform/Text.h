@@ -49,6 +49,9 @@ std::string UpperCase(const std::string& text);
 std::string LowerCase(const std::string& text);
 // The capital of one character (a code point), by the same rule as UpperCase.
 int UpperCaseChar(int code_point);
+// UpperCase and LowerCase of `text` added to the end of `out`.
+void AppendUpperCase(std::string& out, std::string_view text);
+void AppendLowerCase(std::string& out, std::string_view text);
 
 // "MM-DD-YYYY".
 std::string FormatDate(const DateTime& date);

@@ -69,20 +69,37 @@ void App::ShowConfig() {
 }
 
 bool App::Start() {
+  if (!ShowToolbar()) return false;
+  CompleteStart();
+  return true;
+}
+
+bool App::ShowToolbar() {
   if (platform_.AnotherInstanceRunning()) {
     platform_.MessageBox("Tovik is already running!", mb::kOk, "Tovik");
     return false;
   }
-  toolbar_.Load();
-  RegisterClipboardViewer();
+  // The first state of the pause button and the saved place are set before
+  // the window is made, so it is made with them (each change of a made
+  // window costs a round trip to the window system).
   clock_.ShowInitialState();
+  LoadToolbarSettings(settings_file_, values_, toolbar_);
+  toolbar_.Load();
+  toolbar_.ShowInBand(values_.on_top_text == "True");
+  // At once, so no clipboard text passes unseen; the toolbar is painted after.
+  RegisterClipboardViewer();
   clip_history_.CaptureClipboard();
-  LoadSettings(settings_file_, values_, toolbar_, config_);
+  return true;
+}
+
+void App::CompleteStart() {
+  if (start_completed_ || closed_) return;
+  start_completed_ = true;
+  LoadSettings(settings_file_, values_, config_);
   // Time that the end of the last session could not write to the log.
   ShowRecoveredEntries(platform_);
   // A failed start of the design environment (empty path, missing file) is ignored.
   if (!values_.ide_path.empty()) platform_.StartProgram(values_.ide_path, ShowState::kNormal);
-  return true;
 }
 
 void App::RegisterClipboardViewer() {

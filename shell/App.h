@@ -39,8 +39,22 @@ class App {
   App& operator=(const App&) = delete;
 
   // Start-up. Returns false when another copy already runs: the program then
-  // ends at once, having shown "Tovik is already running!".
+  // ends at once, having shown "Tovik is already running!". Runs ShowToolbar()
+  // and, when it returns true, CompleteStart().
   bool Start();
+  // The first step of start-up: the second copy's check, the toolbar made
+  // with the pause button's first state at the saved place, put in its band
+  // as the settings say and shown; then, at once, the clipboard-viewer chain
+  // joined and the clipboard's text taken as the first history entry.
+  bool ShowToolbar();
+  // The rest of start-up, right after the first step (the program runs it as
+  // the first message of its loop, so the toolbar is painted first and no
+  // input comes before it): reads the other settings into the values and the
+  // configuration dialog (made hidden for that), shows time that the last
+  // session could not write, and starts the IDE. Runs once, and not at all
+  // after the closing sequence.
+  void CompleteStart();
+  bool start_completed() const { return start_completed_; }
   // The closing sequence: stops the clock (its entry is written), leaves the
   // clipboard-viewer chain, closes every loaded window (the toolbar last) and
   // ends the program. Exit, the toolbar's close command and the end of the
@@ -118,6 +132,7 @@ class App {
   // --- Backup ---
   OpenFile backup_{platform_, wait_, [this] { return open_project_.project_path(); }};
   bool clip_viewer_registered_ = false;
+  bool start_completed_ = false;
   bool closed_ = false;
 };
 

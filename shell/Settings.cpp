@@ -50,8 +50,19 @@ Rect PlaceOnAMonitor(Rect place, const std::vector<ScreenArea>& work_areas) {
   return place;
 }
 
-void LoadSettings(const SettingsFile& file, SettingsValues& values, MainToolbar& toolbar,
-                  ConfigDialog& config) {
+void LoadToolbarSettings(const SettingsFile& file, SettingsValues& values, MainToolbar& toolbar) {
+  namespace key = settings_key;
+  namespace def = settings_default;
+  Rect place = toolbar.place();
+  place.left = PositionFromText(file.Read(key::kXpos, def::kXpos));
+  place.top = PositionFromText(file.Read(key::kYpos, def::kYpos));
+  // A position saved on a monitor that is gone would leave the toolbar unseen.
+  place = PlaceOnAMonitor(place, toolbar.platform().MonitorWorkAreas());
+  toolbar.Move(place.left, place.top);
+  values.on_top_text = file.Read(key::kOnTop, def::kOnTop);
+}
+
+void LoadSettings(const SettingsFile& file, SettingsValues& values, ConfigDialog& config) {
   namespace key = settings_key;
   namespace def = settings_default;
   values.programmer_name = file.Read(key::kProgrammer, def::kProgrammer);
@@ -65,16 +76,7 @@ void LoadSettings(const SettingsFile& file, SettingsValues& values, MainToolbar&
   const std::string rate = file.Read(key::kBillingRate, def::kBillingRate);
   config.RateBox().SetText(rate);
   values.billing_rate = static_cast<float>(Val(rate));
-  Rect place = toolbar.place();
-  place.left = PositionFromText(file.Read(key::kXpos, def::kXpos));
-  place.top = PositionFromText(file.Read(key::kYpos, def::kYpos));
-  // A position saved on a monitor that is gone would leave the toolbar unseen.
-  place = PlaceOnAMonitor(place, toolbar.platform().MonitorWorkAreas());
-  toolbar.Move(place.left, place.top);
-  values.on_top_text = file.Read(key::kOnTop, def::kOnTop);
-  const bool on_top = values.on_top_text == "True";
-  config.AlwaysOnTop().SetChecked(on_top);
-  toolbar.ShowInBand(on_top);
+  config.AlwaysOnTop().SetChecked(values.on_top_text == "True");
 }
 
 void SaveSettings(const SettingsFile& file, SettingsValues& values, const ConfigDialog& config) {

@@ -69,10 +69,15 @@ constexpr int kDefaultPositionTwips = 450;
 // corner plus the default 450 twips.
 Rect PlaceOnAMonitor(Rect place, const std::vector<ScreenArea>& work_areas);
 
-// Reads every key, fills the values and the configuration dialog's boxes,
-// places the toolbar (on an attached monitor) and shows it in or out of the topmost band.
-void LoadSettings(const SettingsFile& file, SettingsValues& values, MainToolbar& toolbar,
-                  ConfigDialog& config);
+// Start-up reads the settings in two steps, so that the toolbar is on screen
+// before the configuration dialog is made:
+// LoadToolbarSettings reads "Xpos", "Ypos" and "OnTop" (OnTopText) and places
+// the toolbar on an attached monitor (before its window is made, so that the
+// window is made there); start-up then shows it in or out of the topmost band;
+void LoadToolbarSettings(const SettingsFile& file, SettingsValues& values, MainToolbar& toolbar);
+// LoadSettings, after it, reads every other key and fills the values and the
+// configuration dialog's boxes ("Always on top" from OnTopText).
+void LoadSettings(const SettingsFile& file, SettingsValues& values, ConfigDialog& config);
 
 // Writes "VB Path", "OnTop", "Billing Rate", "Log File" and "Programmer" from
 // the dialog's boxes; sets LogFilePath and ProgrammerName first.

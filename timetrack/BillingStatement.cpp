@@ -42,14 +42,14 @@ bool PrintStatement(Platform& platform, const ReportRun& run, const Tabulation& 
   const ReportEntries& log = *run.log;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const TimeLogEntry& entry = log.entries[i];
-    platform.PrintText(entry.project, false);
+    const std::string project(log.project(i));
+    platform.PrintText(project, false);
     // A name that fills the columns before the date would run into it.
-    if (CharCount(entry.project) >= kStatementDateColumn - 1) platform.PrintText("", true);
+    if (CharCount(project) >= kStatementDateColumn - 1) platform.PrintText("", true);
     platform.PrintTab(kStatementDateColumn);
-    platform.PrintText(entry.date, false);
+    platform.PrintText(std::string(log.date(i)), false);
     platform.PrintTab(kStatementDurationColumn);
-    platform.PrintText(entry.duration, true);
+    platform.PrintText(std::string(log.duration(i)), true);
   }
   for (const std::string& line : PrintStatementTotals(tab, rate)) document.Line(line);
   return document.End();

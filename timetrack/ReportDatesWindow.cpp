@@ -130,12 +130,11 @@ void ReportDatesWindow::Open() {
     return;
   }
   entries_ = std::move(*read);
-  const std::vector<TimeLogEntry>& entries = entries_.entries;
-  from_box_->SetText(entries.empty() ? "" : entries.front().date);
-  through_box_->SetText(entries.empty() ? "" : entries.back().date);
+  from_box_->SetText(entries_.empty() ? "" : std::string(entries_.date(0)));
+  through_box_->SetText(entries_.empty() ? "" : std::string(entries_.date(entries_.size() - 1)));
   project_box_->Clear();
   project_box_->AddItem(kAllProjects);
-  for (const std::string& project : entries_.projects) project_box_->AddItem(project);
+  for (const std::string& project : entries_.projects()) project_box_->AddItem(project);
   project_box_->SetListIndex(0);
   Show();
 }

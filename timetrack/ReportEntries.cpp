@@ -1,5 +1,6 @@
 #include "timetrack/ReportEntries.h"
 
+#include <limits>
 #include <unordered_map>
 
 #include "platform/Text.h"
@@ -18,7 +19,7 @@ int DaysInMonth(int year, int month) {
 }
 
 // Reads one to `max_digits` decimal digits at `at`; -1 when there are none.
-int ReadDigits(const std::string& text, std::size_t& at, std::size_t min_digits,
+int ReadDigits(std::string_view text, std::size_t& at, std::size_t min_digits,
                std::size_t max_digits) {
   const std::size_t start = at;
   int value = 0;
@@ -29,9 +30,36 @@ int ReadDigits(const std::string& text, std::size_t& at, std::size_t min_digits,
   return at - start >= min_digits ? value : -1;
 }
 
+bool IsValBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Val of a text of at most two characters, cut to a whole number. Two
+// characters leave no room for an exponent with digits, so the value is the
+// sign and the digits before any point.
+int WholeValOfTwo(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsValBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int value = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (!point) value = value * 10 + (c - '0');
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (!IsValBlank(c)) {
+      break;
+    }
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace
 
-std::optional<ReportDay> ReadReportDate(const std::string& text) {
+std::optional<ReportDay> ReadReportDate(std::string_view text) {
   std::size_t at = 0;
   const int month = ReadDigits(text, at, 1, 2);
   if (month < 0 || at >= text.size()) return std::nullopt;
@@ -64,37 +92,111 @@ bool SameProject(const std::string& a, const std::string& b) {
   return LowerCase(a) == LowerCase(b);
 }
 
-int DurationMinutes(const std::string& duration) {
+int DurationMinutes(std::string_view duration) {
   const std::size_t size = duration.size();
-  const std::string hours = duration.substr(0, 2);
-  const std::string minutes = size >= 2 ? duration.substr(size - 2) : duration;
-  return static_cast<int>(Val(hours)) * 60 + static_cast<int>(Val(minutes));
+  const std::string_view hours = duration.substr(0, 2);
+  const std::string_view minutes = size >= 2 ? duration.substr(size - 2) : duration;
+  return WholeValOfTwo(hours) * 60 + WholeValOfTwo(minutes);
 }
 
-ReportEntries MakeReportEntries(std::vector<TimeLogEntry> entries) {
+TimeLogEntry ReportEntries::entry(std::size_t i) const {
+  return {std::string(project(i)), std::string(date(i)), std::string(start(i)), std::string(end(i)),
+          std::string(duration(i))};
+}
+
+std::optional<std::size_t> ReportEntries::ProjectRow(const std::string& name) const {
+  const std::string key = LowerCase(name);
+  for (std::size_t row = 0; row < project_keys_.size(); ++row) {
+    if (project_keys_[row] == key) return row;
+  }
+  return std::nullopt;
+}
+
+// Adds entries whose fields lie in the report's text, working out each one's
+// project row, day and minutes as it comes.
+class ReportEntries::Builder {
+ public:
+  explicit Builder(ReportEntries& report) : report_(report) {}
+
+  void Add(const TimeLogReader::Fields& fields) {
+    Entry entry;
+    const char* const base = report_.text_.data();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      entry.at[k] = static_cast<std::uint32_t>(fields[k].data() - base);
+      entry.size[k] = static_cast<std::uint32_t>(fields[k].size());
+    }
+    entry.project = Row(fields[kProject]);
+    entry.day = ReadReportDate(fields[kDate]).value_or(0);
+    if (entry.day == 0) report_.dates_readable_ = false;
+    entry.minutes = DurationMinutes(fields[kDuration]);
+    report_.entries_.push_back(entry);
+  }
+
+ private:
+  // The project's row, added when it is new. A spelling seen before is found
+  // as it is; another is lower-cased in a buffer kept from entry to entry, so
+  // a known project costs no allocation.
+  std::uint32_t Row(std::string_view project) {
+    const auto seen = spellings_.find(project);
+    if (seen != spellings_.end()) return seen->second;
+    key_.clear();
+    AppendLowerCase(key_, project);
+    auto found = rows_.find(key_);
+    if (found == rows_.end()) {
+      found = rows_.emplace(key_, static_cast<std::uint32_t>(report_.projects_.size())).first;
+      report_.projects_.emplace_back(project);
+      report_.project_keys_.push_back(key_);
+    }
+    // The view lies in the report's text, which stays in place while entries are added.
+    spellings_.emplace(project, found->second);
+    return found->second;
+  }
+
+  ReportEntries& report_;
+  std::unordered_map<std::string_view, std::uint32_t> spellings_;
+  std::unordered_map<std::string, std::uint32_t> rows_;
+  std::string key_;
+};
+
+ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
   ReportEntries report;
-  report.entries = std::move(entries);
-  const std::size_t count = report.entries.size();
-  report.project_of.reserve(count);
-  report.day_of.reserve(count);
-  report.minutes_of.reserve(count);
-  // Lower-cased name -> row, so a log of many entries is listed in one pass.
-  std::unordered_map<std::string, std::size_t> rows;
-  for (const TimeLogEntry& entry : report.entries) {
-    const auto [it, added] = rows.try_emplace(LowerCase(entry.project), report.projects.size());
-    if (added) report.projects.push_back(entry.project);
-    report.project_of.push_back(it->second);
-    report.day_of.push_back(ReadReportDate(entry.date));
-    if (!report.day_of.back()) report.dates_readable = false;
-    report.minutes_of.push_back(DurationMinutes(entry.duration));
+  std::size_t size = 0;
+  for (const TimeLogEntry& e : entries) {
+    size += e.project.size() + e.date.size() + e.start.size() + e.end.size() + e.duration.size();
+  }
+  report.text_.reserve(size);
+  for (const TimeLogEntry& e : entries) {
+    for (const std::string* field : {&e.project, &e.date, &e.start, &e.end, &e.duration}) {
+      report.text_ += *field;
+    }
+  }
+  report.entries_.reserve(entries.size());
+  ReportEntries::Builder builder(report);
+  std::size_t at = 0;
+  for (const TimeLogEntry& e : entries) {
+    TimeLogReader::Fields fields;
+    std::size_t k = 0;
+    for (const std::string* field : {&e.project, &e.date, &e.start, &e.end, &e.duration}) {
+      fields[k++] = std::string_view(report.text_).substr(at, field->size());
+      at += field->size();
+    }
+    builder.Add(fields);
   }
   return report;
 }
 
 std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::string& path) {
-  TimeLogContents contents = ReadTimeLog(platform, path);
-  if (!contents.ok()) return std::nullopt;
-  return MakeReportEntries(std::move(contents.entries));
+  ReportEntries report;
+  if (ReadTimeLogText(platform, path, report.text_) != TimeLogError::kNone) return std::nullopt;
+  // Fields are kept as 32-bit places in the text; ReadTextFile gives far less.
+  if (report.text_.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  report.entries_.reserve(TimeLogEntriesHint(report.text_));
+  ReportEntries::Builder builder(report);
+  TimeLogReader reader(report.text_);
+  TimeLogReader::Fields fields;
+  while (reader.Next(fields)) builder.Add(fields);
+  if (reader.bad_line() != 0) return std::nullopt;
+  return report;
 }
 
 }  // namespace tovik

@@ -2,11 +2,17 @@
 // opens: the entries, the distinct project names in the order they first
 // appear, and what every report run needs of each entry (its project's row,
 // its day, its minutes), worked out once.
+//
+// The entries' fields stay in one text (the log's own, as read) and each
+// entry keeps where its fields lie in it, so a log of a million entries is
+// held as its bytes and a few numbers an entry.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -20,7 +26,7 @@ using ReportDay = int;
 // Reads a date in month-day-year order: "MM-DD-YYYY" or "MM/DD/YYYY" with a
 // one- or two-digit month and day and a four-digit year, both separators
 // alike, naming a day that exists. Anything else (blanks included) is nullopt.
-std::optional<ReportDay> ReadReportDate(const std::string& text);
+std::optional<ReportDay> ReadReportDate(std::string_view text);
 
 // The day `days` days before the given one, as "MM-DD-YYYY".
 std::string DateBefore(const DateTime& date, int days);
@@ -30,28 +36,69 @@ std::string DateBefore(const DateTime& date, int days);
 bool SameProject(const std::string& a, const std::string& b);
 
 // Minutes of a "HH:MM" duration: its first two characters times 60 plus its
-// last two, each read as a number.
-int DurationMinutes(const std::string& duration);
+// last two, each read as a number (as Val reads it, cut to a whole number).
+int DurationMinutes(std::string_view duration);
 
-struct ReportEntries {
-  std::vector<TimeLogEntry> entries;
+class ReportEntries {
+ public:
+  enum Field { kProject, kDate, kStart, kEnd, kDuration };
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  // The fields of entry `i` as the log holds them.
+  std::string_view field(std::size_t i, Field which) const {
+    const Entry& entry = entries_[i];
+    return std::string_view(text_).substr(entry.at[which], entry.size[which]);
+  }
+  std::string_view project(std::size_t i) const { return field(i, kProject); }
+  std::string_view date(std::size_t i) const { return field(i, kDate); }
+  std::string_view start(std::size_t i) const { return field(i, kStart); }
+  std::string_view end(std::size_t i) const { return field(i, kEnd); }
+  std::string_view duration(std::size_t i) const { return field(i, kDuration); }
+  TimeLogEntry entry(std::size_t i) const;
+
   // ReportProjects: each project once, spelled as it first appears.
-  std::vector<std::string> projects;
-  // For each entry: its row in `projects`, its day (nullopt when its date
-  // cannot be read) and its minutes.
-  std::vector<std::size_t> project_of;
-  std::vector<std::optional<ReportDay>> day_of;
-  std::vector<int> minutes_of;
+  const std::vector<std::string>& projects() const { return projects_; }
+  // The row in projects() of entry `i`.
+  std::size_t project_of(std::size_t i) const { return entries_[i].project; }
+  // The row of the project named (SameProject), or nullopt.
+  std::optional<std::size_t> ProjectRow(const std::string& name) const;
+  // The day of entry `i`; nullopt when its date cannot be read.
+  std::optional<ReportDay> day_of(std::size_t i) const {
+    const ReportDay day = entries_[i].day;
+    return day == 0 ? std::nullopt : std::optional<ReportDay>(day);
+  }
+  int minutes_of(std::size_t i) const { return entries_[i].minutes; }
   // True when every entry's date can be read; a run needs that.
-  bool dates_readable = true;
+  bool dates_readable() const { return dates_readable_; }
 
-  std::size_t size() const { return entries.size(); }
+ private:
+  friend ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
+  friend std::optional<ReportEntries> ReadReportEntries(Platform& platform,
+                                                        const std::string& path);
+
+  struct Entry {
+    std::uint32_t at[5];
+    std::uint32_t size[5];
+    std::uint32_t project;
+    ReportDay day;  // 0 when the date cannot be read
+    int minutes;
+  };
+  class Builder;
+
+  std::string text_;
+  std::vector<Entry> entries_;
+  std::vector<std::string> projects_;
+  std::vector<std::string> project_keys_;  // each row's name in LowerCase
+  bool dates_readable_ = true;
 };
 
-ReportEntries MakeReportEntries(std::vector<TimeLogEntry> entries);
+ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
 
-// Reads the log with the time log's own reader; nullopt when it is missing
-// or cannot be read. An empty log gives no entries.
+// Reads the log with the time log's own reader (TimeLogReader); nullopt when
+// it is missing, cannot be read or is malformed. An empty log gives no
+// entries.
 std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::string& path);
 
 }  // namespace tovik

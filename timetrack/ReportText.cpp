@@ -24,6 +24,18 @@ double FifteenDigits(double value) {
   return std::strtod(digits, nullptr);
 }
 
+// The blanks that PadRight adds to the text for `width` characters.
+std::size_t PadCount(std::string_view text, std::size_t width) {
+  std::size_t count = text.size();
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      count = CharCount(text);
+      break;
+    }
+  }
+  return count >= width ? 0 : width - count;
+}
+
 std::string BilledLine(const Tabulation& tab, float rate, const char* before_amount) {
   return "Billed at " + ReportMoney(rate) + " per hour" + before_amount +
          ReportMoney(BilledAmount(tab.total_minutes, rate));
@@ -32,20 +44,22 @@ std::string BilledLine(const Tabulation& tab, float rate, const char* before_amo
 }  // namespace
 
 bool ReportRun::Listed(std::size_t entry) const {
-  const ReportDay day = *log->day_of[entry];
+  const ReportDay day = *log->day_of(entry);
   if (day < from || day > through) return false;
-  return all_projects || SameProject(log->entries[entry].project, choice.project);
+  // Every entry of a row is SameProject as its name.
+  return all_projects || log->project_of(entry) == project_row;
 }
 
 std::optional<ReportRun> PrepareRun(const ReportEntries& log, ReportChoice choice) {
   const std::optional<ReportDay> from = ReadReportDate(choice.from);
   const std::optional<ReportDay> through = ReadReportDate(choice.through);
-  if (!from || !through || !log.dates_readable) return std::nullopt;
+  if (!from || !through || !log.dates_readable()) return std::nullopt;
   ReportRun run;
   run.log = &log;
   run.from = *from;
   run.through = *through;
   run.all_projects = choice.project == kAllProjects;
+  if (!run.all_projects) run.project_row = log.ProjectRow(choice.project);
   run.choice = std::move(choice);
   return run;
 }
@@ -53,11 +67,11 @@ std::optional<ReportRun> PrepareRun(const ReportEntries& log, ReportChoice choic
 Tabulation TabulateReport(const ReportRun& run) {
   const ReportEntries& log = *run.log;
   Tabulation tab;
-  tab.project_minutes.assign(log.projects.size(), 0);
+  tab.project_minutes.assign(log.projects().size(), 0);
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    tab.project_minutes[log.project_of[i]] += log.minutes_of[i];
-    tab.total_minutes += log.minutes_of[i];
+    tab.project_minutes[log.project_of(i)] += log.minutes_of(i);
+    tab.total_minutes += log.minutes_of(i);
   }
   return tab;
 }
@@ -75,8 +89,7 @@ double BilledAmount(long long total_minutes, float rate) {
 }
 
 std::string PadRight(const std::string& text, std::size_t width) {
-  const std::size_t count = CharCount(text);
-  return count >= width ? text : text + Blanks(width - count);
+  return text + Blanks(PadCount(text, width));
 }
 
 std::string GeneralReportText(const ReportRun& run, const Tabulation& tab, float rate) {
@@ -87,9 +100,9 @@ std::string GeneralReportText(const ReportRun& run, const Tabulation& tab, float
   text += kEol;
   text += run.choice.from + " Through " + run.choice.through + kEol;
   text += kEol;
-  for (std::size_t row = 0; row < log.projects.size(); ++row) {
-    if (!run.all_projects && !SameProject(log.projects[row], run.choice.project)) continue;
-    text += UpperCase(PadRight(log.projects[row], 25)) + ReportHours(tab.project_minutes[row]) +
+  for (std::size_t row = 0; row < log.projects().size(); ++row) {
+    if (!run.all_projects && row != run.project_row) continue;
+    text += UpperCase(PadRight(log.projects()[row], 25)) + ReportHours(tab.project_minutes[row]) +
             " Hours" + kEol;
   }
   text += kEol;
@@ -108,11 +121,27 @@ std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, floa
   text += kEol;
   text += run.choice.from + " Through " + run.choice.through + kEol;
   text += kEol;
+  // Room for every line: the name padded to 15, the other fields, 9 blanks and the line end.
+  std::size_t size = text.size() + 200;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    size += log.project(i).size() + 15 + log.date(i).size() + log.start(i).size() +
+            log.end(i).size() + log.duration(i).size() + 11;
+  }
+  text.reserve(size);
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const TimeLogEntry& entry = log.entries[i];
-    text += UpperCase(PadRight(entry.project, 15)) + entry.date + Blanks(3) + entry.start +
-            Blanks(3) + entry.end + Blanks(3) + entry.duration + kEol;
+    // As UpperCase(PadRight(project, 15)): the blanks after the name keep their case.
+    const std::string_view project = log.project(i);
+    AppendUpperCase(text, project);
+    text.append(PadCount(project, 15), ' ');
+    text += log.date(i);
+    text += "   ";
+    text += log.start(i);
+    text += "   ";
+    text += log.end(i);
+    text += "   ";
+    text += log.duration(i);
+    text += kEol;
   }
   text += std::string(50, '-') + kEol;
   text +=
@@ -165,8 +194,8 @@ std::vector<std::string> NotepadStatementLines(const ReportRun& run, const Tabul
   };
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const TimeLogEntry& entry = log.entries[i];
-    lines.push_back(PadRight(entry.project, 20) + "\t" + entry.date + "\t " + entry.duration);
+    lines.push_back(PadRight(std::string(log.project(i)), 20) + "\t" + std::string(log.date(i)) +
+                    "\t " + std::string(log.duration(i)));
   }
   const std::vector<std::string> totals = {
       std::string(54, '_'),

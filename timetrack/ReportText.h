@@ -28,6 +28,9 @@ struct ReportRun {
   ReportDay from = 0;
   ReportDay through = 0;
   bool all_projects = true;
+  // Without "All Projects": the chosen project's row, nullopt when the log
+  // has no entry of it.
+  std::optional<std::size_t> project_row;
 
   // The entry lies in the range (both ends included) and belongs to the
   // chosen project (any, with "All Projects").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,10 +21,12 @@ std::string_view TrimView(std::string_view text) {
   return text;
 }
 
-// Splits one line into its fields; false when the line is malformed. `plain`
-// turns false when the line is not exactly as TimeLogLine writes it.
-bool ParseFields(std::string_view line, std::vector<std::string_view>& fields, bool& plain) {
-  fields.clear();
+// Splits one line into its fields; false when the line is malformed (more
+// than five fields included). `plain` turns false when the line is not
+// exactly as TimeLogLine writes it.
+bool ParseFields(std::string_view line, TimeLogReader::Fields& fields, std::size_t& count,
+                 bool& plain) {
+  count = 0;
   std::size_t i = 0;
   const auto skip_blanks = [&] {
     const std::size_t from = i;
@@ -31,11 +34,12 @@ bool ParseFields(std::string_view line, std::vector<std::string_view>& fields, b
     if (i != from) plain = false;
   };
   while (true) {
+    if (count == fields.size()) return false;
     skip_blanks();
     if (i < line.size() && line[i] == '"') {
       const std::size_t close = line.find('"', i + 1);
       if (close == std::string_view::npos) return false;
-      fields.push_back(line.substr(i + 1, close - i - 1));
+      fields[count++] = line.substr(i + 1, close - i - 1);
       i = close + 1;
       skip_blanks();
       if (i < line.size() && line[i] != ',') return false;
@@ -44,7 +48,7 @@ bool ParseFields(std::string_view line, std::vector<std::string_view>& fields, b
       const std::size_t comma = std::min(line.find(',', i), line.size());
       const std::string_view field = TrimView(line.substr(i, comma - i));
       if (field.find('"') != std::string_view::npos) return false;
-      fields.push_back(field);
+      fields[count++] = field;
       i = comma;
     }
     if (i >= line.size()) return true;
@@ -91,40 +95,99 @@ void AppendTimeLogLines(std::string& text, const std::vector<TimeLogEntry>& entr
   AppendLines(text, entries, from, entries.size());
 }
 
-TimeLogContents ParseTimeLog(const std::string& text) {
-  TimeLogContents contents;
-  std::string_view body = text;
-  while (!body.empty() && body.back() == '\x1A') body.remove_suffix(1);
-  bool plain = body.size() == text.size();
-  std::vector<std::string_view> fields;
-  int number = 0;
-  while (!body.empty()) {
-    const std::size_t end = std::min(body.find('\n'), body.size());
-    std::string_view line = body.substr(0, end);
-    if (end == body.size()) plain = false;  // the last line has no line end
-    body.remove_prefix(std::min(end + 1, body.size()));
+std::size_t TimeLogEntriesHint(std::string_view text) {
+  std::size_t lines = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+    ++lines;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return std::min(lines, text.size() / 16) + 1;
+}
+
+TimeLogReader::TimeLogReader(std::string_view text) : body_(text) {
+  while (!body_.empty() && body_.back() == '\x1A') body_.remove_suffix(1);
+  plain_ = body_.size() == text.size();
+}
+
+bool TimeLogReader::NextAsWritten(Fields& fields) {
+  const char* const text = body_.data() + at_;
+  const void* line_end = std::memchr(text, '\n', body_.size() - at_);
+  if (line_end == nullptr) return false;
+  // The line without its CR LF.
+  const std::size_t size = static_cast<const char*>(line_end) - text;
+  if (size == 0 || text[size - 1] != '\r') return false;
+  const std::size_t line = size - 1;
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) {
+      if (i >= line || text[i] != ',') return false;
+      ++i;
+    }
+    if (i >= line || text[i] != '"') return false;
+    const std::size_t open = i + 1;
+    const void* close = std::memchr(text + open, '"', line - open);
+    if (close == nullptr) return false;
+    const std::size_t length = static_cast<const char*>(close) - (text + open);
+    fields[k] = std::string_view(text + open, length);
+    i = open + length + 1;
+  }
+  if (i != line) return false;
+  at_ += size + 1;
+  ++number_;
+  return true;
+}
+
+bool TimeLogReader::Next(Fields& fields) {
+  if (bad_line_ != 0) return false;
+  while (at_ < body_.size()) {
+    if (NextAsWritten(fields)) return true;
+    const std::string_view rest = body_.substr(at_);
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    if (end == rest.size()) plain_ = false;  // the last line has no line end
+    at_ += std::min(end + 1, rest.size());
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
     } else {
-      plain = false;
+      plain_ = false;
     }
-    ++number;
+    ++number_;
     if (TrimView(line).empty()) {
-      plain = false;
+      plain_ = false;
       continue;
     }
-    if (!ParseFields(line, fields, plain) || fields.size() != 5) {
-      contents.entries.clear();
-      contents.error = TimeLogError::kMalformed;
-      contents.bad_line = number;
-      contents.canonical = false;
-      return contents;
+    std::size_t count = 0;
+    if (!ParseFields(line, fields, count, plain_) || count != fields.size()) {
+      bad_line_ = number_;
+      return false;
     }
+    return true;
+  }
+  return false;
+}
+
+TimeLogContents ParseTimeLog(const std::string& text) {
+  TimeLogContents contents;
+  // With room for the rows that the clock adds to the table while it runs.
+  const std::size_t hint = TimeLogEntriesHint(text);
+  contents.entries.reserve(hint + hint / 16 + 16);
+  TimeLogReader reader(text);
+  TimeLogReader::Fields fields;
+  while (reader.Next(fields)) {
     contents.entries.push_back({std::string(fields[0]), std::string(fields[1]),
                                 std::string(fields[2]), std::string(fields[3]),
                                 std::string(fields[4])});
   }
-  contents.canonical = plain;
+  if (reader.bad_line() != 0) {
+    contents.entries.clear();
+    contents.error = TimeLogError::kMalformed;
+    contents.bad_line = reader.bad_line();
+    contents.canonical = false;
+    return contents;
+  }
+  contents.canonical = reader.canonical();
   return contents;
 }
 

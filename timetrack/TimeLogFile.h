@@ -6,8 +6,10 @@
 // (project file name, date "MM-DD-YYYY", start, end and duration "HH:MM").
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -52,12 +54,45 @@ std::string TimeLogText(const std::vector<TimeLogEntry>& entries, std::size_t co
 void AppendTimeLogLines(std::string& text, const std::vector<TimeLogEntry>& entries,
                         std::size_t from);
 
-// Reads the text of a log file. Besides what TimeLogLine writes it accepts
-// LF line ends, blank lines, blanks around fields, unquoted fields (without
-// commas) and a trailing end-of-file character (Ctrl+Z). A line that is not
-// exactly five fields, or has an unclosed quote or text after a closing
-// quote, makes the whole log malformed: guessing there could lose entries
-// when the log is written back.
+// The one reader of log texts, entry by entry. Besides what TimeLogLine
+// writes it accepts LF line ends, blank lines, blanks around fields, unquoted
+// fields (without commas) and a trailing end-of-file character (Ctrl+Z). A
+// line that is not exactly five fields, or has an unclosed quote or text
+// after a closing quote, makes the whole log malformed: guessing there could
+// lose entries when the log is written back.
+class TimeLogReader {
+ public:
+  // Views into the text: project, date, start, end, duration.
+  using Fields = std::array<std::string_view, 5>;
+
+  // The text must outlive the reader and the fields it gives.
+  explicit TimeLogReader(std::string_view text);
+
+  // The next entry's fields; false at the end of the text or at a malformed
+  // line (then bad_line() names it).
+  bool Next(Fields& fields);
+
+  // The number (from 1) of the malformed line found, or 0.
+  int bad_line() const { return bad_line_; }
+  // As TimeLogContents::canonical, once Next has returned false.
+  bool canonical() const { return plain_ && bad_line_ == 0; }
+
+ private:
+  // The line from `at_` on, in the form TimeLogLine writes, ended by CR LF.
+  bool NextAsWritten(Fields& fields);
+
+  std::string_view body_;  // the text without a trailing Ctrl+Z
+  std::size_t at_ = 0;
+  int number_ = 0;
+  int bad_line_ = 0;
+  bool plain_ = true;
+};
+
+// How many entries to make room for before reading a log text: one a line,
+// for lines of at least 16 bytes as TimeLogLine writes them.
+std::size_t TimeLogEntriesHint(std::string_view text);
+
+// Reads the whole text of a log file with TimeLogReader.
 TimeLogContents ParseTimeLog(const std::string& text);
 
 // Reads the log file at `path` into `text`: kNone, kMissing or kUnreadable.

@@ -56,7 +56,10 @@ esac
 if ((${#wine_benches[@]})); then
   cmake -S "$root" -B "$build_dir/bench-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$build_dir/bench-windows" -j"$(nproc)" --target "${wine_benches[@]}"
+  # The programs they start are built too: a peer's folder may come later in the
+  # configure order than the benchmark that needs it, so no target dependency is certain.
+  cmake --build "$build_dir/bench-windows" -j"$(nproc)" --target "${wine_benches[@]}" \
+    tovik BELVANE TOVIKKEY stand_in_ide
   source "$root/tools/wine-env.sh"
   unset DISPLAY
   tovik_start_display

@@ -15,7 +15,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${TOVIK_BUILD_DIR:-"$root/build"}/fuzz
-seconds=${1:-6}  # eleven targets: about a minute in all
+seconds=${1:-6}  # twelve targets: about a minute in all
 shift || true
 jobs=$(nproc)
 

@@ -22,6 +22,16 @@ jobs=$(nproc)
 status=0
 rows=()
 
+# "N cases run, N passed, N skipped" from a GoogleTest program's output.
+test_counts() {
+  local ran passed skipped
+  ran=$(grep -c '^\[ RUN      \]' "$1" || true)
+  passed=$(grep -c '^\[       OK \]' "$1" || true)
+  # A skipped case's own line ends with its time; the summary names it once more.
+  skipped=$(grep -cE '^\[  SKIPPED \] .* \([0-9]+ ms\)$' "$1" || true)
+  echo "$ran cases run, $passed passed, $skipped skipped"
+}
+
 if [[ "${1:-}" == all ]]; then
   seconds=${2:-60}
   shift
@@ -37,23 +47,39 @@ if [[ "${1:-}" == all ]]; then
   cmake --build "$build_dir/faults" -j"$jobs" --target faults_tests
   faults_log=$(mktemp)
   "$build_dir/faults/tests/faults_tests" | tee "$faults_log" || status=1
-  ran=$(grep -c '^\[ RUN      \]' "$faults_log" || true)
-  passed=$(grep -c '^\[       OK \]' "$faults_log" || true)
   kills=$(sed -n 's/^kill runs: //p' "$faults_log")
-  rows+=("fault injection|$ran tests (each over every file), $passed passed|kill runs: ${kills:-0}")
+  rows+=("faults (native)|$(test_counts "$faults_log") (each over every file)|kill runs: ${kills:-0}")
   rm -f "$faults_log"
   if (($# != 3)); then set -- 10000 10000 1000; fi
 fi
 
 cmake -S "$root" -B "$build_dir/soak-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+wine_targets=()
+if ((${#rows[@]} > 0)); then wine_targets=(faults_wine_tests file_holder); fi
 cmake --build "$build_dir/soak-windows" -j"$jobs" --target soak tovik BELVANE TOVIKKEY \
-  stand_in_ide
+  stand_in_ide "${wine_targets[@]}"
 source "$root/tools/wine-env.sh"
 unset DISPLAY
 tovik_start_display
 tovik_fresh_prefix "$TOVIK_WINE_DIR/soak-prefix"
 tovik_on_exit "wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf '$WINEPREFIX'"
+
+# With "all": the fault cases that need Windows' own file sharing (a file held open by
+# another process) and a full disk (a small tmpfs mounted here, as root only).
+if ((${#wine_targets[@]} > 0)); then
+  small_disk="$build_dir/soak-windows/small-disk"
+  if [[ $(id -u) -eq 0 ]] && mkdir -p "$small_disk" &&
+    mount -t tmpfs -o size=256k tmpfs "$small_disk" 2>/dev/null; then
+    export TOVIK_SMALL_DISK=$small_disk
+    tovik_on_exit "umount '$small_disk' 2>/dev/null"
+  fi
+  wine_faults_log=$(mktemp)
+  WINEDEBUG=${WINEDEBUG:--all} wine "$build_dir/soak-windows/bin/faults_wine_tests.exe" \
+    --gtest_filter='HeldFile*:FullDisk*' | tr -d '\r' | tee "$wine_faults_log" || status=1
+  rows+=("faults (Wine)|$(test_counts "$wine_faults_log") (held file, full disk)|")
+  rm -f "$wine_faults_log"
+fi
 soak_log=$(mktemp)
 # Lines that begin with "ROW" are for the table below.
 WINEDEBUG=${WINEDEBUG:--all} wine "$build_dir/soak-windows/bin/soak.exe" "$@" | tr -d '\r' \

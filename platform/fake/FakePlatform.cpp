@@ -90,11 +90,30 @@ int WeekdayOf(long long days) {
   return static_cast<int>(((days + 4) % 7 + 7) % 7) + 1;
 }
 
+// The rest of an open file in one read of its size (no stream copy, no
+// growing buffer), then whatever came after the size was taken.
+std::string ReadRest(std::ifstream& in) {
+  std::string bytes;
+  const std::streampos at = in.tellg();
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg() - at;
+  in.seekg(at);
+  if (in && size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  in.clear();
+  char more[4096];
+  while (in.read(more, sizeof more) || in.gcount() > 0) {
+    bytes.append(more, static_cast<std::size_t>(in.gcount()));
+  }
+  return bytes;
+}
+
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return ReadRest(in);
 }
 
 bool IsFile(const fs::path& path) {
@@ -749,9 +768,7 @@ std::optional<std::string> FakePlatform::ReadTextFile(const std::string& path) {
   if (!IsFile(host)) return std::nullopt;
   std::ifstream in(host, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return ReadRest(in);
 }
 
 bool FakePlatform::WriteTextFile(const std::string& path, const std::string& text) {
@@ -977,6 +994,8 @@ BinaryOpen FakePlatform::OpenBinaryRead(const std::string& path) {
   }
   std::FILE* file = std::fopen(host.string().c_str(), "rb");
   if (!file) return {nullptr, kErrorAccessDenied};
+  // --- Backup: one system call per block, as the real binary files do ---
+  std::setvbuf(file, nullptr, _IONBF, 0);
   return {std::make_unique<FakeBinaryFile>(file, &binary_read_sizes_, std::nullopt), 0};
 }
 
@@ -989,6 +1008,8 @@ BinaryOpen FakePlatform::OpenBinaryWrite(const std::string& path) {
   if (!IsDirectory(host.parent_path())) return {nullptr, kErrorPathNotFound};
   std::FILE* file = std::fopen(host.string().c_str(), "wb");
   if (!file) return {nullptr, kErrorAccessDenied};
+  // --- Backup: unbuffered, so a block is one write and no copy into a stdio buffer ---
+  std::setvbuf(file, nullptr, _IONBF, 0);
   std::optional<std::uint64_t> limit;
   for (const auto& [limited, bytes] : binary_write_limits_) {
     if (limited == Lower(full)) limit = bytes;

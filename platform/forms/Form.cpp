@@ -176,6 +176,27 @@ void Control::AddItem(const std::string& item) {
   Changed();
 }
 
+// --- Bulk list filling ---
+
+void Control::AddItems(std::vector<std::string> items) {
+  if (items.empty()) return;
+  const std::size_t first = items_.size();
+  if (items_.empty()) {
+    items_ = std::move(items);
+  } else {
+    items_.insert(items_.end(), std::make_move_iterator(items.begin()),
+                  std::make_move_iterator(items.end()));
+  }
+  if (items_.size() - first > kMaxItemEdits) {
+    RecordItemEdit({ItemEdit::Kind::kRefill, 0});
+  } else {
+    for (std::size_t i = first; i < items_.size(); ++i) {
+      RecordItemEdit({ItemEdit::Kind::kAdd, static_cast<int>(i)});
+    }
+  }
+  Changed();
+}
+
 void Control::RemoveItem(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_.erase(items_.begin() + index);

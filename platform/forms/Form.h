@@ -162,6 +162,13 @@ class Control {
   // view changes only what changed. Clear(), and more edits than the view
   // would sensibly replay, leave one kRefill.
   std::vector<ItemEdit> TakeItemEdits();
+  // --- Bulk list filling ---
+  // Appends every item at once: the form's view is told once, not per item,
+  // so a list of thousands of lines is applied in one go.
+  void AddItems(std::vector<std::string> items);
+  // The edits TakeItemEdits() would hand over, left in place (the view looks
+  // whether a refill is coming before it applies them).
+  const std::vector<ItemEdit>& pending_item_edits() const { return item_edits_; }
 
   // --- Drive, directory and file lists -----------------------------------------
   // Their items are computed here from the platform's listings, so every

@@ -3,6 +3,7 @@
 // processed them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,12 @@ class KeySender {
 
   // hook_dll: the path of the hook library; empty means TOVIKKEY.DLL in the
   // directory of the running program.
-  explicit KeySender(std::wstring hook_dll = {}) : hook_dll_path_(std::move(hook_dll)) {}
+  explicit KeySender(std::wstring hook_dll = {});
+  ~KeySender();
+  KeySender(const KeySender&) = delete;
+  KeySender& operator=(const KeySender&) = delete;
+  KeySender(KeySender&&) noexcept;
+  KeySender& operator=(KeySender&&) noexcept;
 
   // Sends the events to `target`, which must be the foreground window: input
   // goes to whatever window is in front, so right before SendInput the
@@ -54,18 +60,32 @@ class KeySender {
   // When the target belongs to the calling thread, messages are pumped while
   // waiting, since that thread is the one that must take the keys.
   //
+  // What a confirmed send sets up for a receiving thread (the hook, the
+  // channel, the event and its copy in the receiver) is kept for the next send
+  // to that thread, as long as the thread lives; it is removed when the target
+  // thread changes or ends, after a send that was not confirmed and when the
+  // sender goes. While it is kept, another sender to the same thread finds the
+  // channel taken and sends paced.
+  //
   // kNotSent also when SendInput refused the input; Shift, Ctrl and Alt are
   // then sent up, so none is left held.
   Result Send(const std::vector<KeyEvent>& events, bool wait, HWND target);
 
  private:
+  class Link;  // the hook and its channel on one receiving thread
+
   Result SendConfirmed(const std::vector<KeyEvent>& events, HWND target);
   Result SendPaced(const std::vector<KeyEvent>& events, HWND target);
   HMODULE HookDll();
+  // The link to the thread, taken from an earlier send when it still holds,
+  // else made anew; null when the hook cannot be used.
+  std::unique_ptr<Link> TakeLink(DWORD thread_id, DWORD process_id);
 
   std::wstring hook_dll_path_;
   UniqueModule hook_dll_;
   bool hook_dll_tried_ = false;
+  std::unique_ptr<Link> link_;  // removed before the library is freed
+  WORD sentinel_number_ = 0;    // of the last confirmed send, 1 to 255
 };
 
 }  // namespace tovik

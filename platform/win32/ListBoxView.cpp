@@ -1,9 +1,16 @@
-// List boxes: the LISTBOX class, changed item by item (ListItems). A list
-// with extended selection mirrors the model's set of selected items; tab
-// stops and the top line come from the model too.
+// List boxes: the LISTBOX class, changed item by item (ListItems), or filled
+// anew in one go, its room reserved and its drawing held, when many items come
+// at once; a selection of many items is applied with the drawing held too. A list with extended
+// selection mirrors the model's set of selected items; tab stops and the top line come from the
+// model too.
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win32/ListItems.h"
+#include "platform/win32/WinText.h"
 
 namespace tovik {
 
@@ -11,6 +18,74 @@ namespace {
 
 // An extended-selection list keeps its selection out of LB_SETCURSEL's way.
 constexpr ListMessages kMultiListBox{LB_RESETCONTENT, LB_INSERTSTRING, LB_DELETESTRING, 0, 0};
+
+// From this many items on, a list filled anew has its room reserved at once
+// and is drawn once at the end, instead of growing and repainting per item.
+constexpr std::size_t kBulkItems = 64;
+
+// Calls the list box's own window procedure, for the thousands of messages of
+// a fill: through the window's subclass, which has nothing to do with them,
+// each message costs Wine a few server round trips (property look-ups).
+class DirectCalls {
+ public:
+  explicit DirectCalls(HWND hwnd)
+      : hwnd_(hwnd), proc_(reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC))) {}
+  LRESULT operator()(UINT message, WPARAM wparam, LPARAM lparam) const {
+    return proc_ ? CallWindowProcW(proc_, hwnd_, message, wparam, lparam)
+                 : SendMessageW(hwnd_, message, wparam, lparam);
+  }
+
+ private:
+  HWND hwnd_;
+  WNDPROC proc_;
+};
+
+// Holds a visible list box's drawing while many items change, and draws it
+// once afterwards: a list box repaints, and scrolls to, an item it adds or
+// selects. A hidden box is left alone, since turning drawing back on may mark
+// a window visible.
+class HeldDrawing {
+ public:
+  explicit HeldDrawing(HWND hwnd)
+      : hwnd_(hwnd), held_((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0) {
+    if (held_) SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  }
+  ~HeldDrawing() {
+    if (!held_) return;
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  HeldDrawing(const HeldDrawing&) = delete;
+  HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+ private:
+  HWND hwnd_;
+  bool held_;
+};
+
+// Whether the next sync fills the list anew with many items.
+bool BulkRefillPending(const Control& control) {
+  const std::vector<ItemEdit>& edits = control.pending_item_edits();
+  return control.items().size() >= kBulkItems &&
+         std::any_of(edits.begin(), edits.end(),
+                     [](const ItemEdit& edit) { return edit.kind == ItemEdit::Kind::kRefill; });
+}
+
+// Fills the box anew with every item of the model, its room for them all
+// reserved after the reset (which gives back what was reserved before).
+void FillReserved(const Control& control, HWND hwnd) {
+  const std::vector<std::string>& items = control.items();
+  std::optional<HeldDrawing> held;
+  if (items.size() >= kBulkItems) held.emplace(hwnd);
+  const DirectCalls call(hwnd);
+  call(LB_RESETCONTENT, 0, 0);
+  std::size_t bytes = 0;
+  for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
+  call(LB_INITSTORAGE, static_cast<WPARAM>(items.size()), static_cast<LPARAM>(bytes));
+  for (const std::string& item : items) {
+    call(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+  }
+}
 
 class ListBoxView final : public ControlView {
  public:
@@ -28,15 +103,26 @@ class ListBoxView final : public ControlView {
                    reinterpret_cast<LPARAM>(stops.data()));
     }
     control.TakeItemEdits();
-    FillItems(control, hwnd, Messages(control));
+    FillReserved(control, hwnd);
     ApplySelection(control, hwnd);
     top_requests_ = control.top_index_requests();
   }
 
   void Sync(Control& control, HWND hwnd) override {
-    const bool refilled = SyncItems(control, hwnd, Messages(control));
-    if (control.multi_select() && (refilled || control.selection_version() != selection_version_)) {
-      ApplySelection(control, hwnd);
+    if (BulkRefillPending(control)) {
+      control.TakeItemEdits();
+      FillReserved(control, hwnd);
+      if (control.multi_select()) {
+        ApplySelection(control, hwnd);
+      } else if (control.list_index() >= 0) {
+        SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(control.list_index()), 0);
+      }
+    } else {
+      const bool refilled = SyncItems(control, hwnd, Messages(control));
+      if (control.multi_select() &&
+          (refilled || control.selection_version() != selection_version_)) {
+        ApplySelection(control, hwnd);
+      }
     }
     if (control.top_index_requests() != top_requests_) {
       top_requests_ = control.top_index_requests();
@@ -71,10 +157,12 @@ class ListBoxView final : public ControlView {
   void ApplySelection(const Control& control, HWND hwnd) {
     selection_version_ = control.selection_version();
     if (!control.multi_select()) return;
-    SendMessageW(hwnd, LB_SETSEL, FALSE, -1);
-    for (int index : control.SelectedIndexes()) {
-      SendMessageW(hwnd, LB_SETSEL, TRUE, index);
-    }
+    const std::vector<int> selected = control.SelectedIndexes();
+    std::optional<HeldDrawing> held;
+    if (selected.size() >= kBulkItems) held.emplace(hwnd);
+    const DirectCalls call(hwnd);
+    call(LB_SETSEL, FALSE, -1);
+    for (int index : selected) call(LB_SETSEL, TRUE, index);
   }
 
   int selection_version_ = -1;

@@ -521,6 +521,9 @@ bool Win32Platform::WriteProfileWhole(const std::wstring& path, const std::wstri
     return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
                                       path.c_str()) != 0;
   }
+  // --- Reliability: a file held open by another process for a moment (a virus
+  // scanner does this) is waited for before it is read; held longer, the read fails.
+  RetryWhileHeld([&] { return ProfileText(path).has_value(); }, &path);
   const std::optional<std::wstring> before = ProfileText(path);
   if (!before) return false;
   const std::wstring temporary = path + L".tovik-tmp";

@@ -128,6 +128,37 @@ TEST_F(ApiConsTest, ANameThatBeginsAChosenNameIsStillAdded) {
   EXPECT_EQ(Chosen().items(), (Lines{"GetWindowText", "GetWindow"}));
 }
 
+// A long file whose constants come three times each: one Add keeps the first
+// of each, later Adds find them all, and the window's view is told of a load
+// or an Add once, not once per line.
+TEST_F(ApiConsTest, ManyLinesWithRepeatsAreAddedOnceEachAndTheViewIsToldOnce) {
+  std::string file;
+  Lines distinct;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "C" + std::to_string(i % 100);
+    file += "Global Const " + name + " = " + std::to_string(i % 100) + "\r\n";
+    if (i < 100) distinct.push_back(" " + name + " \t " + std::to_string(i));
+  }
+  platform_.PutFile("c:\\tovik\\Const.dat", file);
+  OpenConstants();
+  auto* host = dynamic_cast<FakeFormHost*>(api().host());
+  ASSERT_NE(host, nullptr);
+  EXPECT_LT(host->sync_count(), 10);
+  ASSERT_EQ(Source().items().size(), 300u);
+
+  Select(Source(), {0, 1});
+  Press("SSCommand1");
+  for (int i = 0; i < 300; ++i) Source().SetSelected(i, true);
+  const int before = host->sync_count();
+  Press("SSCommand1");
+  EXPECT_LT(host->sync_count() - before, 10);
+  EXPECT_EQ(Chosen().items(), distinct);
+  for (int i = 0; i < 300; i += 7) Source().SetSelected(i, true);
+  Press("SSCommand1");
+  EXPECT_EQ(Chosen().items(), distinct);
+  EXPECT_TRUE(Source().SelectedIndexes().empty());
+}
+
 TEST_F(ApiConsTest, RemoveTakesOutTheSelectedLinesAndTheyCanComeBack) {
   OpenConstants();
   Select(Source(), {0, 1, 2, 3});

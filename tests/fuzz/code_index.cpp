@@ -1,7 +1,8 @@
 // The code library's index and data files on any bytes. Save rewrites the
 // index from what it read plus the new row, so every row read from a
-// hand-edited index must come back unchanged from the rewritten text; a
-// piece's text as handed out is its lines, each ended by CR LF.
+// hand-edited index, a bare field with a double quote in it included, must
+// come back unchanged from the rewritten text; a piece's text as handed out
+// is its lines, each ended by CR LF.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -24,7 +25,7 @@ bool HasLineEnd(const std::string& text) {
 // A field that the index's quoting can carry: the format has no escape for a
 // double quote, and a line end would start another record.
 bool Quotable(const std::string& field) {
-  return field.find('"') == std::string::npos && field.find('\n') == std::string::npos;
+  return field.find_first_of("\"\n") == std::string::npos;
 }
 
 }  // namespace
@@ -38,17 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t records = 0;
   for (const std::string& line : SplitLines(index)) records += line.empty() ? 0 : 1;
   FUZZ_CHECK(entries.size() == records);
+  // Whatever the index holds, each field read from it can be written back.
   for (const CodeEntry& entry : entries) {
-    FUZZ_CHECK(entry.file.find('\n') == std::string::npos);
-    FUZZ_CHECK(entry.description.find('\n') == std::string::npos);
+    FUZZ_CHECK(Quotable(entry.file));
+    FUZZ_CHECK(Quotable(entry.description));
   }
 
-  // The rewrite of a save: the old rows, then the new one.
-  bool all_quotable = Quotable(description);
-  for (const CodeEntry& entry : entries) {
-    all_quotable = all_quotable && Quotable(entry.file) && Quotable(entry.description);
-  }
-  if (all_quotable) {
+  // The rewrite of a save: the old rows, then the new one. The description
+  // typed for the new row never holds a quote (the library refuses it).
+  if (Quotable(description)) {
     std::vector<CodeEntry> saved = entries;
     saved.push_back({CodeDataFileName(static_cast<int>(entries.size()) + 2), description});
     const std::string written = FormatCodeIndex(saved);

@@ -510,7 +510,7 @@ TEST_F(ReportDatesTest, WhileNotepadIsAwaitedTimeReportsAndOtherRunsWait) {
   const std::u16string typed = TypedText(platform_.keys_sent());
   EXPECT_NE(typed.find(u"A.MAK"), std::u16string::npos);
   EXPECT_EQ(typed.find(u"NEW.MAK"), std::u16string::npos);
-  EXPECT_EQ(window_.report_entries().entries[0].project, "A.MAK");
+  EXPECT_EQ(window_.report_entries().project(0), "A.MAK");
 }
 
 TEST_F(ReportDatesTest, NotepadLosingTheFrontWhileTypingSaysHowManyLinesItHolds) {

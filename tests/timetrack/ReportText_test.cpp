@@ -80,7 +80,7 @@ ReportEntries TwoProjects() {
 
 TEST(TabulateReport, CountsEntriesInTheRangeBothEndsIncluded) {
   const ReportEntries log = TwoProjects();
-  ASSERT_EQ(log.projects, (std::vector<std::string>{"A.MAK", "B.MAK"}))
+  ASSERT_EQ(log.projects(), (std::vector<std::string>{"A.MAK", "B.MAK"}))
       << "names that differ only in case are one project, spelled as first seen";
   const struct {
     const char* from;
@@ -111,7 +111,7 @@ TEST(TabulateReport, ProjectNamesCompareWithoutLetterCase) {
       {Entry("LEDGER.MAK", "03-14-1995", "01:00"), Entry("ledger.mak", "03-14-1995", "00:30")});
   const Tabulation tab = TabulateReport(RunOf(log, "03-14-1995", "03-14-1995", "ledger.mak"));
   EXPECT_EQ(tab.total_minutes, 90);
-  EXPECT_EQ(log.projects.size(), 1u);
+  EXPECT_EQ(log.projects().size(), 1u);
 }
 
 TEST(TabulateReport, AnEntryCrossingMidnightCountsUnderItsFirstDay) {
@@ -129,7 +129,7 @@ TEST(PrepareRun, AnyDateThatCannotBeReadStopsTheRun) {
   // read to know that it is outside.
   const ReportEntries bad = MakeReportEntries(
       {Entry("A.MAK", "03-01-1995", "01:00"), Entry("A.MAK", "3rd of May", "01:00")});
-  EXPECT_FALSE(bad.dates_readable);
+  EXPECT_FALSE(bad.dates_readable());
   EXPECT_FALSE(PrepareRun(bad, {"03-01-1995", "03-01-1995", kAllProjects}));
 }
 

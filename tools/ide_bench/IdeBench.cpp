@@ -234,6 +234,15 @@ int wmain(int argc, wchar_t** argv) {
       break;
     }
     const double t = MsSince(start);
+    // Untimed: tovik's command ends when the stand-in has taken its last,
+    // swallowed key, which comes after the command. Its thread answers only
+    // once that wait is over; until then the stand-in is still busy with tovik's
+    // keys, and the bare run below would wait behind them.
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(toolbar, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored)) {
+      std::fprintf(stderr, "ide_bench: tovik did not finish its Save File\n");
+      break;
+    }
 
     // By hand: the stand-in brought forward, then the same keys in one SendInput. In
     // front means the foreground window and the active window of the stand-in's thread.

@@ -191,6 +191,42 @@ const std::vector<int>& WindowButtons() {
   return buttons;
 }
 
+const std::vector<NestedWindow>& NestedWindows() {
+  static const std::vector<NestedWindow> windows = {
+      {11, L"General Report", "the report viewer"},
+      {12, L"Retrieve", "the code list"},
+      {12, L"API Const.", "the API constants browser"},
+      {12, L"API Dec.", "the API declarations browser"},
+      {14, L"640 x 480", "the 640 x 480 form"},
+      {14, L"800 x 600", "the 800 x 600 form"},
+      {15, L"Show", "the message box preview"},
+  };
+  return windows;
+}
+
+bool WriteNestedWindowFiles(const std::wstring& data_folder, const std::wstring& program_folder) {
+  const auto write = [](const std::wstring& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool done =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    CloseHandle(file);
+    return done;
+  };
+  const std::string declarations =
+      "Declare Function GetFocus Lib \"User\" () As Integer\r\n"
+      "Declare Sub Yield Lib \"User\" ()\r\n";
+  return write(data_folder + L"\\Codelog.Lst", "\"00000002.DAT\",\"Soak piece\"\r\n") &&
+         write(data_folder + L"\\00000002.DAT", "Sub Soak ()\r\nEnd Sub\r\n") &&
+         write(program_folder + L"\\Const.dat",
+               "''Soak\r\nGlobal Const SOAK_ONE = &H1\r\nGlobal Const SOAK_TWO = 2\r\n") &&
+         write(program_folder + L"\\decs.Dat", declarations) &&
+         write(program_folder + L"\\ApiDecs.Txt", declarations);
+}
+
 Soak::Soak(DWORD process_id, HWND toolbar, HWND elsewhere)
     : process_id_(process_id), toolbar_(toolbar), elsewhere_(elsewhere) {
   process_ = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
@@ -309,6 +345,83 @@ std::string Soak::CloseOthers() {
     }
   }
   return "windows stayed open: \"" + Narrow(TextOf(OtherWindows().front())) + "\"";
+}
+
+namespace {
+
+// A child of a window (at any depth) whose text is `caption`.
+struct CaptionSearch {
+  const wchar_t* caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindCaption(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<CaptionSearch*>(data);
+  if (TextOf(hwnd) != search->caption) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+std::string Soak::OpenNestedWindows(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    for (const NestedWindow& nested : NestedWindows()) {
+      if (std::string failed = OpenNestedWindow(nested, 1); !failed.empty()) {
+        return "round " + std::to_string(i) + ", " + failed;
+      }
+    }
+  }
+  return "";
+}
+
+std::string Soak::OpenNestedWindow(const NestedWindow& nested, int rounds) {
+  if (std::string left = CloseOthers(); !left.empty()) return "before the openings: " + left;
+  for (int i = 0; i < rounds; ++i) {
+    const std::string step = "opening " + std::to_string(i) + " of " + nested.what + ": ";
+    if (!Click(nested.button)) return step + "no click on button " + std::to_string(nested.button);
+    HWND outer = nullptr;
+    if (!WaitFor([&] {
+          const std::vector<HWND> others = OtherWindows();
+          outer = others.empty() ? nullptr : others.front();
+          return outer != nullptr;
+        })) {
+      return step + "the window of button " + std::to_string(nested.button) + " did not come";
+    }
+    CaptionSearch search{nested.caption};
+    // The window may still be filling itself in when it first shows.
+    if (!WaitFor([&] {
+          EnumChildWindows(outer, FindCaption, reinterpret_cast<LPARAM>(&search));
+          return search.found != nullptr && IsWindowVisible(search.found) &&
+                 IsWindowEnabled(search.found);
+        })) {
+      return step + "\"" + Narrow(TextOf(outer)) + "\" has no \"" + Narrow(nested.caption) +
+             "\" button";
+    }
+    const std::vector<HWND> shown = OtherWindows();
+    RECT area{};
+    GetClientRect(search.found, &area);
+    const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+    if (!PostMessageW(search.found, WM_LBUTTONDOWN, MK_LBUTTON, middle) ||
+        !PostMessageW(search.found, WM_LBUTTONUP, 0, middle)) {
+      return step + "no click on \"" + Narrow(nested.caption) + "\"";
+    }
+    // The inner window is one that was not shown before the click.
+    if (!WaitFor([&] {
+          for (HWND hwnd : OtherWindows()) {
+            if (std::find(shown.begin(), shown.end(), hwnd) == shown.end()) return true;
+          }
+          return false;
+        })) {
+      return step + "no window came from \"" + Narrow(nested.caption) + "\"";
+    }
+    DWORD_PTR unused = 0;
+    if (!SendMessageTimeoutW(toolbar_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &unused)) {
+      return step + "tovik does not answer";
+    }
+    if (std::string left = CloseOthers(); !left.empty()) return step + left;
+  }
+  return "";
 }
 
 std::string Soak::OpenEveryWindow(int rounds) {

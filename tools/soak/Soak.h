@@ -32,6 +32,23 @@ struct Counts {
 // the exit dialog.
 const std::vector<int>& WindowButtons();
 
+// A window shown only from another one: the toolbar button that shows the
+// outer window and the caption of the button in it that shows this one.
+struct NestedWindow {
+  int button;
+  const wchar_t* caption;
+  const char* what;
+};
+// The report viewer (a general report), the code list, the API constants and
+// declarations browsers, the two form-size windows and the message box
+// editor's preview.
+const std::vector<NestedWindow>& NestedWindows();
+
+// What the nested windows need to show something: a code piece in the code
+// library of `data_folder` (the log file's folder) and small constants and
+// declarations files in `program_folder` (the "Tovik Directory" setting).
+bool WriteNestedWindowFiles(const std::wstring& data_folder, const std::wstring& program_folder);
+
 class Soak {
  public:
   // `toolbar` is the toolbar of tovik running as `process_id`, with a project
@@ -58,6 +75,11 @@ class Soak {
   // A round opens the window of every button in WindowButtons() and closes
   // it (and any message box it brought) again.
   std::string OpenEveryWindow(int rounds);
+  // A round opens each of NestedWindows() as a user does, a click on the
+  // toolbar button and one on the outer window's button, and closes all again.
+  std::string OpenNestedWindows(int rounds);
+  // The same for one of them, `rounds` times.
+  std::string OpenNestedWindow(const NestedWindow& nested, int rounds);
 
  private:
   bool AwayFromTovik() const;

@@ -47,10 +47,17 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
 
-  const std::wstring log = NewTempFolder(L"soak-log") + L"\\tovik.log";
+  const std::wstring log_folder = NewTempFolder(L"soak-log");
+  const std::wstring log = log_folder + L"\\tovik.log";
+  const std::wstring program_folder = NewTempFolder(L"soak-program");
   const std::wstring project = NewTempFolder(L"soak-projects") + L"\\SOAK.MAK";
   WriteFileBytes(project, "FORM1.FRM\r\nProjWinSize=152,402,248,215\r\nProjWinShow=2\r\n");
-  WriteSettings({{"VB Path", ""}, {"Log File", Narrow(log)}});
+  WriteSettings(
+      {{"VB Path", ""}, {"Log File", Narrow(log)}, {"Tovik Directory", Narrow(program_folder)}});
+  if (!tovik::soak::WriteNestedWindowFiles(log_folder, program_folder)) {
+    std::fprintf(stderr, "soak: the code library and API files could not be written\n");
+    return 1;
+  }
   // The design environment that a project is opened in.
   StandIn ide;
   if (ide.window() == nullptr) {
@@ -91,18 +98,27 @@ int wmain(int argc, wchar_t** argv) {
   std::string failed = soak.Capture(1);
   if (failed.empty()) failed = soak.PauseAndResume(1);
   if (failed.empty()) failed = soak.OpenEveryWindow(1);
+  if (failed.empty()) failed = soak.OpenNestedWindows(1);
   const Counts warm = soak.Measure();
   if (failed.empty()) failed = soak.Capture(captures);
   if (failed.empty()) failed = soak.PauseAndResume(pauses);
   if (failed.empty()) failed = soak.OpenEveryWindow(openings);
+  if (failed.empty()) failed = soak.OpenNestedWindows(openings);
   const Counts end = soak.Measure();
   const double minutes =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60;
 
   std::printf(
       "soak of tovik.exe: %d clipboard captures, %d pauses and resumes, %d openings of "
-      "each of %zu windows (%.1f min)\n",
-      captures, pauses, openings, tovik::soak::WindowButtons().size(), minutes);
+      "each of %zu windows and of %zu windows shown from them (%.1f min)\n",
+      captures, pauses, openings, tovik::soak::WindowButtons().size(),
+      tovik::soak::NestedWindows().size(), minutes);
+  std::printf("windows shown from others:");
+  for (const tovik::soak::NestedWindow& nested : tovik::soak::NestedWindows()) {
+    std::printf(" %s (button %d, \"%s\");", nested.what, nested.button,
+                Narrow(nested.caption).c_str());
+  }
+  std::printf("\n");
   std::printf("%-22s %12s %14s %12s %12s\n", "", "at start", "after round 1", "at end", "growth");
   PrintRow("handles", start.handles, warm.handles, end.handles);
   PrintRow("GDI objects", start.gdi_objects, warm.gdi_objects, end.gdi_objects);

@@ -9,24 +9,26 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     KeySyncHookProc(int code, WPARAM key, LPARAM flags) {
   if (code >= 0 && key == tovik::keysync::kSentinelKey) {
     // Bit 31 is set for a key going up. The release is the last event sent,
-    // so it signals: the sender removes the hook then, and nothing of the
-    // sentinel is left to reach the window. The event's handle was put into
-    // this process by the sender, which also closes it; the hook only signals it.
+    // so it signals, when it is the sentinel of the send being waited for
+    // (its scan code); nothing of a sentinel ever reaches the window. The
+    // event's handle was put into this process by the sender, which also
+    // closes it; the hook only signals it.
     if ((static_cast<unsigned long long>(flags) & 0x80000000ull) != 0) {
       const std::wstring name = tovik::keysync::KeySyncChannelName(GetCurrentThreadId());
       HANDLE event = nullptr;
       if (HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str())) {
         if (const auto* channel = static_cast<const tovik::keysync::Channel*>(
                 MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(tovik::keysync::Channel)))) {
-          if (channel->magic == tovik::keysync::Channel::kMagic) {
+          if (channel->magic == tovik::keysync::Channel::kMagic &&
+              channel->awaited == tovik::keysync::ScanCodeOf(flags)) {
             event = tovik::keysync::HandleFromValue(channel->event_in_receiver);
           }
           UnmapViewOfFile(channel);
         }
         CloseHandle(mapping);
       }
-      // The channel is closed first: once signalled, the sender may make it
-      // anew for its next send, and a name still held here would stop it.
+      // The channel is closed first: once signalled, the sender may close its
+      // own and make it anew, and a name still held here would stop it.
       if (event != nullptr) SetEvent(event);
     }
     return 1;  // the sentinel never reaches the window

@@ -417,6 +417,44 @@ TEST_F(CodeLibraryWineTest, ChoosingASectionPutsItsFirstLineOnTop) {
   EXPECT_EQ(WindowTextOf(sections), L"Third");
 }
 
+// More lines than the lists take one by one: the source list loads them in
+// one fill and one Add hands them all to the chosen list, which is shown and
+// drawn afterwards.
+TEST_F(CodeLibraryWineTest, ManyLinesAddedAtOnceAreAllShownInTheChosenList) {
+  std::string file = "''All\r\n";
+  for (int i = 0; i < 150; ++i) {
+    file += "Global Const MANY_" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+  }
+  WriteFileBytes(program_ + L"\\Const.dat", file);
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND api = OpenApiBrowser(tovik, kApiConstId);
+  ASSERT_NE(api, nullptr);
+  HWND source = GetDlgItem(api, kSourceId);
+  const std::vector<std::wstring> lines = Items(source);
+  ASSERT_EQ(lines.size(), 150u);
+  EXPECT_EQ(lines[149], L" MANY_149 \t 149");
+
+  ClickLine(source, 0);
+  ASSERT_TRUE(WaitFor([&] { return Selected(source, 0) && FocusOf(api) == source; }));
+  PressChord(VK_END, {VK_SHIFT});
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(source, LB_GETSELCOUNT, 0, 0) == 150; }))
+      << "Shift+End selected " << SendMessageW(source, LB_GETSELCOUNT, 0, 0) << " lines";
+  ASSERT_TRUE(ClickOn(GetDlgItem(api, kAddId)));
+  HWND chosen = GetDlgItem(api, kChosenId);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(chosen, LB_GETCOUNT, 0, 0) == 150; }))
+      << "the chosen list holds " << SendMessageW(chosen, LB_GETCOUNT, 0, 0) << " lines";
+  EXPECT_EQ(Items(chosen), lines);
+  EXPECT_TRUE(WaitFor([&] { return SendMessageW(source, LB_GETSELCOUNT, 0, 0) == 0; }))
+      << "Add deselects";
+  EXPECT_TRUE(IsWindowVisible(chosen));
+  RedrawWindow(chosen, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RoundTrip(tovik);
+  const std::vector<InkColumns> columns = ValueColumns(chosen, 3);
+  ASSERT_EQ(columns.size(), 3u);
+  for (const InkColumns& line : columns) EXPECT_GE(line.name, 0) << "a line is not drawn";
+}
+
 TEST_F(CodeLibraryWineTest, PickedNamesCopyTheirLinesOfTheDeclarationsText) {
   WriteFileBytes(program_ + L"\\decs.Dat",
                  "Declare Function GetFocus Lib \"User\" () As Integer\r\n"

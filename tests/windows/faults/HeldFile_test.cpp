@@ -1,6 +1,9 @@
 // A file rewritten whole while another process holds it open without sharing.
 // Held for good, the rewrite fails and the file keeps its old content with no
 // temporary file beside it; held for a moment, the rewrite waits and succeeds.
+// The rewrites are the time log's, the revision history's and the code
+// library's (saved whole), a file written in place, and a key of the settings
+// file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,6 +73,10 @@ const Rewrite kRewrites[] = {
                        const std::string& text) { return SaveFileWhole(p, path, text); }},
     {"written in place", [](Platform& p, const std::string& path,
                             const std::string& text) { return p.WriteTextFile(path, text); }},
+    {"a settings key written",
+     [](Platform& p, const std::string& path, const std::string&) {
+       return p.WriteProfileString("Settings", "Log File", "d:\\logs\\new.log", path);
+     }},
 };
 
 class HeldFileTest : public ::testing::Test {
@@ -79,6 +86,13 @@ class HeldFileTest : public ::testing::Test {
       "\"OLD.MAK\",\"03-14-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n";
   static constexpr const char* kNew =
       "\"NEW.MAK\",\"03-14-1995\",\"12:00\",\"12:25\",\"00:25\"\r\n";
+  // The file as the rewrite leaves it when nothing holds it.
+  std::string Undisturbed(const Rewrite& rewrite) {
+    const fs::path free = folder_ / "free.log";
+    std::ofstream(free, std::ios::binary) << kOld;
+    EXPECT_TRUE(rewrite.run(platform_, test::ToUtf8(free), kNew));
+    return ReadBytes(free);
+  }
   Win32Platform platform_;
   fs::path folder_ = test::NewFolder("held");
   fs::path target_ = folder_ / "tovik.log";
@@ -102,6 +116,7 @@ TEST_F(HeldFileTest, AFileHeldForGoodIsNotRewrittenAndKeepsItsOldContent) {
 TEST_F(HeldFileTest, AFileHeldForAMomentIsRewrittenOnceItIsFree) {
   for (const Rewrite& rewrite : kRewrites) {
     SCOPED_TRACE(rewrite.what);
+    const std::string expected = Undisturbed(rewrite);
     std::ofstream(target_, std::ios::binary) << kOld;
     Holder holder(target_);
     ASSERT_TRUE(holder.holding());
@@ -114,7 +129,7 @@ TEST_F(HeldFileTest, AFileHeldForAMomentIsRewrittenOnceItIsFree) {
     });
     EXPECT_TRUE(rewrite.run(platform_, test::ToUtf8(target_), kNew));
     EXPECT_EQ(busy, 1);
-    EXPECT_EQ(ReadBytes(target_), kNew);
+    EXPECT_EQ(ReadBytes(target_), expected);
     EXPECT_FALSE(fs::exists(SaveTemporaryPath(test::ToUtf8(target_))));
   }
 }

@@ -1,5 +1,6 @@
 // A short soak of the real tovik.exe: clipboard captures, pauses and resumes
-// of the clock, and openings of every window the toolbar shows leave its
+// of the clock, and openings of every window the toolbar shows and of those
+// shown from them (the report viewer, the code list, ...) leave its
 // handle, GDI-object and window counts where a first round left them (Wine
 // answers 0 to GetProcessHandleCount and GetGuiResources; the soak counts
 // where the system keeps them, see tools/soak/Soak.h).
@@ -24,7 +25,19 @@ constexpr int kOpenings = 20;
 // Below the growth that one object kept per opening of one window gives.
 constexpr long kAllowedGrowth = 8;
 
-class ShortSoakTest : public LoggedProjectsTest {};
+constexpr int kNestedOpenings = 20;
+
+class ShortSoakTest : public LoggedProjectsTest {
+ protected:
+  // The code library beside the log and the API files in the program's folder,
+  // for the windows shown from other windows.
+  void SetUp() override {
+    const std::wstring program = NewTempFolder(L"soak-program");
+    StartLogAndProjects({{"Tovik Directory", Narrow(program)}});
+    const std::wstring log_folder = log_path_.substr(0, log_path_.rfind(L'\\'));
+    ASSERT_TRUE(soak::WriteNestedWindowFiles(log_folder, program));
+  }
+};
 
 TEST_F(ShortSoakTest, CountsDoNotGrowAfterTheFirstRound) {
   StandIn ide;  // the design environment the project opens in
@@ -39,6 +52,7 @@ TEST_F(ShortSoakTest, CountsDoNotGrowAfterTheFirstRound) {
   ASSERT_EQ(soak.Capture(1), "");
   ASSERT_EQ(soak.PauseAndResume(1), "");
   ASSERT_EQ(soak.OpenEveryWindow(1), "");
+  ASSERT_EQ(soak.OpenNestedWindows(1), "");
   const soak::Counts before = soak.Measure();
   // A count that could not be taken would make the comparison empty.
   ASSERT_GT(before.handles, 0);
@@ -61,6 +75,21 @@ TEST_F(ShortSoakTest, CountsDoNotGrowAfterTheFirstRound) {
     EXPECT_LE(count.after - count.before, kAllowedGrowth)
         << count.what << ": " << count.before << " after the first round, " << count.after
         << " at the end";
+  }
+
+  // Each window shown from another one by itself, so that a count that grows
+  // names the window.
+  for (const soak::NestedWindow& nested : soak::NestedWindows()) {
+    const soak::Counts first = soak.Measure();
+    ASSERT_EQ(soak.OpenNestedWindow(nested, kNestedOpenings), "");
+    const soak::Counts last = soak.Measure();
+    for (const auto& count : {std::pair{"handles", last.handles - first.handles},
+                              std::pair{"GDI objects", last.gdi_objects - first.gdi_objects},
+                              std::pair{"windows", last.windows - first.windows}}) {
+      EXPECT_LE(count.second, kAllowedGrowth)
+          << nested.what << ": " << count.first << " grew by " << count.second << " in "
+          << kNestedOpenings << " openings";
+    }
   }
 }
 

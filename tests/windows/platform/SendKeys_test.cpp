@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/win32/Win32Platform.h"
@@ -301,11 +303,121 @@ TEST(KeySenderTargetTest, AnotherProcessCannotMakeASendLookFinished) {
       // the receiver, but on a loaded machine its menu may open after the next
       // key has passed it, so only their arrival is certain.
       EXPECT_EQ(result, KeySender::Result::kUnconfirmed);
-      EXPECT_TRUE(wine::WaitFor([&] {
-        return ide.Raw().find("down 0D") != std::string::npos;
-      }, std::chrono::seconds(30))) << ide.Raw();
+      EXPECT_TRUE(wine::WaitFor([&] { return ide.Raw().find("down 0D") != std::string::npos; },
+                                std::chrono::seconds(30)))
+          << ide.Raw();
     }
   }
+}
+
+}  // namespace
+}  // namespace tovik
+
+namespace tovik {
+namespace {
+
+// One sender keeps its hook on a receiving thread from one send to the next.
+// Each case checks that a send it confirms was really processed at return.
+class KeySenderKeptHookTest : public ::testing::Test {
+ protected:
+  static std::vector<KeyEvent> Keys(const std::string& text) {
+    const auto events = ParseSendKeys(text);
+    EXPECT_TRUE(events.has_value()) << text;
+    return events.value_or(std::vector<KeyEvent>{});
+  }
+
+  static void BringForward(HWND window) {
+    Win32Platform platform;
+    platform.SetActiveWindow(reinterpret_cast<WindowHandle>(window));
+    ASSERT_EQ(GetForegroundWindow(), window);
+  }
+
+  KeySender sender_;
+};
+
+TEST_F(KeySenderKeptHookTest, EverySendToTheSameWindowIsConfirmedExactly) {
+  // It stays busy for a while after each Enter, so an early return shows.
+  wine::StandIn ide(wine::StandIn::kDesignTitle, L"--open-delay-ms 1500");
+  ASSERT_NE(ide.window(), nullptr);
+  BringForward(ide.window());
+  std::vector<std::string> paths;
+  for (const char* path : {"C:\\one.mak", "C:\\two.mak", "C:\\three.mak"}) {
+    SCOPED_TRACE(path);
+    paths.push_back(path);
+    ASSERT_EQ(sender_.Send(Keys("%FO" + EscapeSendKeys(path) + "~"), true, ide.window()),
+              KeySender::Result::kSent);
+    EXPECT_EQ(ide.Values("open"), paths) << ide.Raw();
+  }
+}
+
+// A send that ran out of time leaves its sentinel in the receiver's queue;
+// taken late, it must not end the wait of the next send, queued behind it.
+TEST_F(KeySenderKeptHookTest, ALateSentinelDoesNotConfirmTheNextSend) {
+  // Busy for longer than the sender waits.
+  wine::StandIn ide(wine::StandIn::kDesignTitle, L"--open-delay-ms 8000");
+  ASSERT_NE(ide.window(), nullptr);
+  BringForward(ide.window());
+  ASSERT_EQ(sender_.Send(Keys("%FOC:\\slow.mak~"), true, ide.window()),
+            KeySender::Result::kUnconfirmed);
+  ASSERT_TRUE(ide.Values("open").empty()) << "the stand-in was not busy any more";
+  const KeySender::Result result = sender_.Send(Keys("%FS"), true, ide.window());
+  const std::vector<std::string> commands_at_return = ide.Values("command");
+  ASSERT_EQ(result, KeySender::Result::kSent);
+  EXPECT_EQ(commands_at_return, (std::vector<std::string>{"OpenProject", "SaveFile"})) << ide.Raw();
+}
+
+TEST_F(KeySenderKeptHookTest, ANewReceiverIsHookedAnew) {
+  {
+    wine::StandIn first;
+    ASSERT_NE(first.window(), nullptr);
+    BringForward(first.window());
+    ASSERT_EQ(sender_.Send(Keys("abc"), true, first.window()), KeySender::Result::kSent);
+    // The wait ends with the receiver's end; the hook went with its thread.
+    ASSERT_EQ(sender_.Send(Keys("%FX"), true, first.window()), KeySender::Result::kSent);
+  }
+  wine::StandIn second(wine::StandIn::kDesignTitle, L"--open-delay-ms 1500");
+  ASSERT_NE(second.window(), nullptr);
+  BringForward(second.window());
+  ASSERT_EQ(sender_.Send(Keys("%FOC:\\next.mak~"), true, second.window()),
+            KeySender::Result::kSent);
+  EXPECT_EQ(second.Values("open"), std::vector<std::string>{"C:\\next.mak"}) << second.Raw();
+}
+
+// While a sender lives its hook swallows every sentinel key; once it is
+// destroyed the key reaches the window again, so the hook is gone.
+TEST_F(KeySenderKeptHookTest, TheHookGoesWithTheSender) {
+  wine::StandIn ide;
+  ASSERT_NE(ide.window(), nullptr);
+  BringForward(ide.window());
+  // A bare sentinel, then a marker key that the stand-in logs after it.
+  const auto sentinel_then = [&](WORD marker) {
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {keysync::kSentinelKey, keysync::kSentinelKey, marker, marker};
+    for (int i = 0; i < 4; ++i) {
+      inputs[i].type = INPUT_KEYBOARD;
+      inputs[i].ki.wVk = keys[i];
+      inputs[i].ki.dwFlags = i % 2 == 1 ? KEYEVENTF_KEYUP : 0;
+    }
+    ASSERT_EQ(SendInput(4, inputs, sizeof(INPUT)), 4u);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", marker);
+    ASSERT_TRUE(wine::WaitFor([&] {
+      const auto downs = ide.Values("down");
+      return std::find(downs.begin(), downs.end(), hex) != downs.end();
+    })) << ide.Raw();
+  };
+  const auto sentinels_seen = [&] {
+    const auto downs = ide.Values("down");
+    return std::count(downs.begin(), downs.end(), "87");
+  };
+  {
+    KeySender sender;
+    ASSERT_EQ(sender.Send(Keys("x"), true, ide.window()), KeySender::Result::kSent);
+    sentinel_then('Q');
+    EXPECT_EQ(sentinels_seen(), 0) << ide.Raw();
+  }
+  sentinel_then('W');
+  EXPECT_EQ(sentinels_seen(), 1) << ide.Raw();
 }
 
 }  // namespace

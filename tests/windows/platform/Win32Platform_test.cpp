@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/win32/WinText.h"
 #include "tests/windows/platform/PlatformTestSupport.h"
 
 namespace tovik {
@@ -55,6 +56,33 @@ TEST_F(Win32PlatformTest, ProfileWriteToAnUnwritablePlaceFails) {
   EXPECT_FALSE(platform_.WriteProfileString("Settings", "Key", "v", Path("missing\\Tovik.INI")));
   fs::create_directory(folder_ / "ini-is-a-folder.ini");
   EXPECT_FALSE(platform_.WriteProfileString("Settings", "Key", "v", Path("ini-is-a-folder.ini")));
+}
+
+// Values in quotes (typed into a settings box, or left by a hand edit) are written
+// and read back as the profile functions themselves do, beside keys kept as they were.
+TEST_F(Win32PlatformTest, QuotedProfileValuesAreWrittenAsTheProfileFunctionsWriteThem) {
+  const std::string ansi = "[Settings]\r\nKept=\"c:\\old dir\\a.log\"\r\nSingle='x'\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : ansi) utf16 += std::string{c, '\0'};
+  for (const std::string& start : {ansi, utf16}) {
+    WriteBytes(folder_ / "ours.ini", start);
+    WriteBytes(folder_ / "plain.ini", start);
+    const std::wstring plain = (folder_ / "plain.ini").wstring();
+    for (const std::string value : {"\"NEW.MAK\",\"x\"", "\"c:\\new dir\\b.log\"", "'y'", "\""}) {
+      SCOPED_TRACE(value + (start == ansi ? " in ANSI" : " in UTF-16"));
+      ASSERT_TRUE(platform_.WriteProfileString("Settings", "Value", value, Path("ours.ini")));
+      ASSERT_TRUE(
+          WritePrivateProfileStringW(L"Settings", L"Value", Widen(value).c_str(), plain.c_str()));
+      for (const char* key : {"Value", "Kept", "Single"}) {
+        wchar_t expected[256] = {};
+        GetPrivateProfileStringW(L"Settings", Widen(key).c_str(), L"-", expected, 256,
+                                 plain.c_str());
+        EXPECT_EQ(platform_.GetProfileString("Settings", key, "-", Path("ours.ini")),
+                  Narrow(expected))
+            << key;
+      }
+    }
+  }
 }
 
 TEST_F(Win32PlatformTest, TextFilesAreAnsiOnDisk) {

@@ -1,0 +1,181 @@
+// The log reader has a fast path for lines exactly as the clock writes them
+// and a general path for everything else; both must read a line alike, and
+// the reports must read a log exactly as the time log does.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/fake/FakePlatform.h"
+#include "timetrack/ReportEntries.h"
+#include "timetrack/TimeLogFile.h"
+
+namespace tovik {
+namespace {
+
+const std::string kLine = "\"A.MAK\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"";
+
+// Logs that the fast path reads, and near misses that it must hand over.
+const std::vector<std::string>& Logs() {
+  static const std::vector<std::string> logs = {
+      "",
+      kLine + "\r\n",
+      kLine + "\r\n" + kLine + "\r\n",
+      "\"\",\"\",\"\",\"\",\"\"\r\n",
+      "\"a\rb\",\"x\",\"\",\"\",\"\"\r\n",
+      "\"LEDGER.MAK\",\"3/4/1995\",\"23:00\",\"01:15\",\"2:15\"\r\n",
+      "\"\xC3\x89T\xC3\x89.MAK\",\"12-31-1995\",\"00:00\",\"00:00\",\"\"\r\n",
+      kLine + "\n",
+      kLine,
+      kLine + "\r",
+      kLine + "\r\r\n",
+      kLine + "\r\n\x1A",
+      kLine + "\r\n\r\n" + kLine + "\r\n",
+      "\"A\",\"b\",\"c\",\"d\",\"e\",\"f\"\r\n",
+      "\"A\",\"b\",\"c\",\"d\"\r\n",
+      "\"A\",\"b\",\"c\",\"d\",\"e\r\n" + kLine + "\r\n",
+      "\"A\"x,\"b\",\"c\",\"d\",\"e\"\r\n",
+      "\"A\",\"b\",\"c\",\"d\",\"e\"x\r\n",
+      "\"A\",\"b\",\"c\",\"d\",\"e\"\"\r\n",
+      "\"A\",\"b\",\"c\",\"d\",\"e\n\"\r\n",
+      "\"A\",\"b\"\"c\",\"d\",\"e\"\r\n",
+      "\"A\",\"b\",,\"d\",\"e\"\r\n",
+      "A.MAK,01-02-1995,08:00,09:30,01:30\r\n",
+      kLine + "\r\n\"A\",\"b\"\r\n" + kLine + "\r\n",
+  };
+  return logs;
+}
+
+// The same log with a blank before every line end: blanks at the end of a
+// line change nothing, but no line is as the clock writes it any more.
+std::string WithBlankBeforeLineEnds(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') out += i > 0 && text[i - 1] == '\r' ? "" : " ";
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') out += ' ';
+    out += text[i];
+  }
+  return out;
+}
+
+TEST(TimeLogReader, TheFastAndTheGeneralPathReadEveryLineAlike) {
+  for (const std::string& log : Logs()) {
+    SCOPED_TRACE(testing::PrintToString(log));
+    const std::string general = WithBlankBeforeLineEnds(log);
+    // (A text without line ends has no line for the fast path.)
+    if (log.find('\n') != std::string::npos) ASSERT_NE(general, log);
+    const TimeLogContents fast = ParseTimeLog(log);
+    const TimeLogContents slow = ParseTimeLog(general);
+    EXPECT_EQ(fast.error, slow.error);
+    EXPECT_EQ(fast.bad_line, slow.bad_line);
+    EXPECT_EQ(fast.entries, slow.entries);
+    EXPECT_FALSE(slow.canonical && !general.empty());
+    EXPECT_EQ(fast.canonical, fast.ok() && TimeLogText(fast.entries, fast.entries.size()) == log);
+  }
+}
+
+// Random edits of written lines, as a wider net than the table.
+TEST(TimeLogReader, EditedLinesReadAlikeOnBothPaths) {
+  std::mt19937 random(20250101);
+  const char alphabet[] = {'"', ',', ' ', '\t', 'a', '1', '\r', '\n', '\x1A', ':'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string log;
+    for (int line = 0; line < 3; ++line) {
+      std::string text = kLine + "\r\n";
+      for (int edit = static_cast<int>(random() % 3); edit > 0; --edit) {
+        text.insert(random() % (text.size() + 1), 1, alphabet[random() % sizeof alphabet]);
+      }
+      log += text;
+    }
+    const TimeLogContents fast = ParseTimeLog(log);
+    const TimeLogContents slow = ParseTimeLog(WithBlankBeforeLineEnds(log));
+    ASSERT_EQ(fast.error, slow.error) << testing::PrintToString(log);
+    ASSERT_EQ(fast.bad_line, slow.bad_line) << testing::PrintToString(log);
+    ASSERT_EQ(fast.entries, slow.entries) << testing::PrintToString(log);
+  }
+}
+
+// The reports read the log file through the same reader and keep each
+// entry's fields, project row, day and minutes as the entries themselves give.
+TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
+  constexpr const char* kLog = "c:\\tovik\\tovik.log";
+  std::vector<std::string> logs = Logs();
+  logs.push_back(
+      kLine + "\r\n\"a.mak\",\"01-03-1995\",\"08:00\",\"08:10\",\"00:10\"\r\n" +
+      " B.MAK , 13-01-1995 ,x,y, 1:5\r\n\"\xC3\xA9t\xC3\xA9.mak\",\"1/1/1996\",,,\"-5\"\n");
+  for (const std::string& log : logs) {
+    SCOPED_TRACE(testing::PrintToString(log));
+    FakePlatform platform;
+    platform.PutFile(kLog, log);
+    const std::optional<ReportEntries> read = ReadReportEntries(platform, kLog);
+    const TimeLogContents contents = ParseTimeLog(log);
+    ASSERT_EQ(read.has_value(), contents.ok());
+    if (!read) continue;
+    const ReportEntries made = MakeReportEntries(contents.entries);
+    ASSERT_EQ(read->size(), contents.entries.size());
+    EXPECT_EQ(read->projects(), made.projects());
+    EXPECT_EQ(read->dates_readable(), made.dates_readable());
+    for (std::size_t i = 0; i < read->size(); ++i) {
+      const TimeLogEntry& entry = contents.entries[i];
+      EXPECT_EQ(read->entry(i), entry);
+      EXPECT_EQ(made.entry(i), entry);
+      EXPECT_EQ(read->project_of(i), made.project_of(i));
+      EXPECT_TRUE(SameProject(read->projects()[read->project_of(i)], entry.project));
+      EXPECT_EQ(read->day_of(i), ReadReportDate(entry.date));
+      EXPECT_EQ(read->minutes_of(i), DurationMinutes(entry.duration));
+    }
+  }
+}
+
+TEST(ReportEntries, ProjectsAreOneRowWhateverTheirLetterCase) {
+  const ReportEntries log = MakeReportEntries({{"\xC3\x89T\xC3\x89.MAK", "", "", "", ""},
+                                               {"\xC3\xA9t\xC3\xA9.mak", "", "", "", ""},
+                                               {"\xC5\xB8.MAK", "", "", "", ""},
+                                               {"\xC3\xBF.mak", "", "", "", ""},
+                                               {"\xC3\x97.MAK", "", "", "", ""},
+                                               {"\xC3\xB7.MAK", "", "", "", ""}});
+  EXPECT_EQ(log.projects(), (std::vector<std::string>{"\xC3\x89T\xC3\x89.MAK", "\xC5\xB8.MAK",
+                                                      "\xC3\x97.MAK", "\xC3\xB7.MAK"}));
+  EXPECT_EQ(log.ProjectRow("\xC3\xA9T\xC3\xA9.Mak"), 0u);
+  EXPECT_EQ(log.ProjectRow("\xC3\xBF.MAK"), 1u);
+  EXPECT_EQ(log.ProjectRow("OTHER.MAK"), std::nullopt);
+}
+
+// DurationMinutes reads its two ends without making strings; it must give
+// what Val of the two substrings gives, for any text at all.
+int DurationMinutesByVal(const std::string& duration) {
+  const std::size_t size = duration.size();
+  const std::string hours = duration.substr(0, 2);
+  const std::string minutes = size >= 2 ? duration.substr(size - 2) : duration;
+  return static_cast<int>(Val(hours)) * 60 + static_cast<int>(Val(minutes));
+}
+
+TEST(ReportEntries, DurationMinutesAreValOfTheFirstAndLastTwoCharacters) {
+  // Every text of up to two bytes: each end is then the whole text.
+  std::string text;
+  EXPECT_EQ(DurationMinutes(text), DurationMinutesByVal(text));
+  for (int a = 0; a < 256; ++a) {
+    text.assign(1, static_cast<char>(a));
+    ASSERT_EQ(DurationMinutes(text), DurationMinutesByVal(text)) << a;
+    for (int b = 0; b < 256; ++b) {
+      text.assign({static_cast<char>(a), static_cast<char>(b)});
+      ASSERT_EQ(DurationMinutes(text), DurationMinutesByVal(text)) << a << " " << b;
+    }
+  }
+  for (const char* odd : {"02:42", "2:42", "-1:-5", " 1: 5", "1.5:.5", "+1:+2", "1e:2d", "12:3",
+                          "99:99", "1\t2", "ab:cd", "\r\n:\n\r", "0x:1f", "--:..", "1", "123"}) {
+    EXPECT_EQ(DurationMinutes(odd), DurationMinutesByVal(odd)) << odd;
+  }
+  std::mt19937 random(7);
+  const char alphabet[] = {'0', '5', '9', ' ', '\t', '\r', '-', '+', '.', 'e', 'D', ':', 'x'};
+  for (int round = 0; round < 20000; ++round) {
+    text.clear();
+    for (int k = static_cast<int>(random() % 7); k > 0; --k) text += alphabet[random() % 13];
+    ASSERT_EQ(DurationMinutes(text), DurationMinutesByVal(text)) << '"' << text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace tovik
