@@ -240,29 +240,47 @@ std::string FormatNumber(double value, const std::string& pattern) {
   return text;
 }
 
-void AppendUpperCase(std::string& out, std::string_view text) {
-  // Every change keeps the byte length, so the text is copied and then
-  // changed where it lies, reading only bytes not yet changed.
+namespace {
+
+// Appends `text` with ASCII and Latin-1 letters turned to one case. Every change
+// keeps the byte length, so the text is copied and then changed where it lies,
+// reading only bytes not yet changed.
+void AppendCaseMapped(std::string& out, std::string_view text, bool upper) {
   const std::size_t base = out.size();
   out.append(text);
   char* const bytes = out.data() + base;
   const std::size_t size = text.size();
+  // Latin-1 small letters a0..be (but b7, the division sign) pair with capitals 80..9e
+  // (but 97, the multiplication sign), two bytes each after C3; y with diaeresis
+  // (C3 BF) pairs with its capital C5 B8.
   for (std::size_t i = 0; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
-      if (c >= 'a' && c <= 'z') bytes[i] = static_cast<char>(c - 32);
+      if (upper && c >= 'a' && c <= 'z') bytes[i] = static_cast<char>(c - 32);
+      if (!upper && c >= 'A' && c <= 'Z') bytes[i] = static_cast<char>(c + 32);
       continue;
     }
     const unsigned char next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7) {
-      bytes[i + 1] = static_cast<char>(next - 0x20);  // à..þ -> À..Þ, not ÷
+    const unsigned char first = upper ? 0xA0 : 0x80;
+    if (c == 0xC3 && next >= first && next <= first + 0x1E && next != first + 0x17) {
+      bytes[i + 1] = static_cast<char>(upper ? next - 0x20 : next + 0x20);
       ++i;
-    } else if (c == 0xC3 && next == 0xBF) {
-      bytes[i] = '\xC5';  // ÿ -> Ÿ
+    } else if (upper && c == 0xC3 && next == 0xBF) {
+      bytes[i] = '\xC5';
       bytes[i + 1] = '\xB8';
+      ++i;
+    } else if (!upper && c == 0xC5 && next == 0xB8) {
+      bytes[i] = '\xC3';
+      bytes[i + 1] = '\xBF';
       ++i;
     }
   }
+}
+
+}  // namespace
+
+void AppendUpperCase(std::string& out, std::string_view text) {
+  AppendCaseMapped(out, text, true);
 }
 
 std::string UpperCase(const std::string& text) {
@@ -279,27 +297,7 @@ int UpperCaseChar(int code_point) {
 }
 
 void AppendLowerCase(std::string& out, std::string_view text) {
-  // As AppendUpperCase: the same length, changed where it lies.
-  const std::size_t base = out.size();
-  out.append(text);
-  char* const bytes = out.data() + base;
-  const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      if (c >= 'A' && c <= 'Z') bytes[i] = static_cast<char>(c + 32);
-      continue;
-    }
-    const unsigned char next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
-      bytes[i + 1] = static_cast<char>(next + 0x20);  // À..Þ -> à..þ, not ×
-      ++i;
-    } else if (c == 0xC5 && next == 0xB8) {
-      bytes[i] = '\xC3';  // Ÿ -> ÿ
-      bytes[i + 1] = '\xBF';
-      ++i;
-    }
-  }
+  AppendCaseMapped(out, text, false);
 }
 
 std::string LowerCase(const std::string& text) {

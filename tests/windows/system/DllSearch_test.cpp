@@ -3,46 +3,18 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
 
+#include "tests/windows/support/Modules.h"
 #include "tests/windows/support/TovikDriver.h"
 #include "tests/windows/system/SystemTestSupport.h"
 
 namespace tovik {
 namespace {
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
-// Full paths of the modules loaded in a process, lower case.
-std::vector<std::wstring> ModulesOf(DWORD process_id) {
-  std::vector<std::wstring> modules;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
-  if (snapshot == INVALID_HANDLE_VALUE) return modules;
-  MODULEENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
-    modules.push_back(Lower(entry.szExePath));
-  }
-  CloseHandle(snapshot);
-  return modules;
-}
-
-bool HasModuleNamed(const std::vector<std::wstring>& modules, const std::wstring& name) {
-  for (const std::wstring& module : modules) {
-    if (module.size() >= name.size() &&
-        module.compare(module.size() - name.size(), name.size(), name) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The program's own folder, made of copies of tovik.exe and TOVIKKEY.DLL,
 // and a current directory of its own for it.
@@ -75,7 +47,7 @@ TEST_F(DllSearchTest, APlantedBelvaneInTheCurrentDirectoryIsNotLoaded) {
   const std::optional<wine::MessageBoxWindow> box = wine::FindMessageBox(tovik.id());
   ASSERT_TRUE(box.has_value()) << "the copy in the current directory was taken";
   EXPECT_NE(box->text.find(L"BELVANE.DLL could not be loaded"), std::wstring::npos);
-  EXPECT_FALSE(HasModuleNamed(ModulesOf(tovik.id()), L"\\belvane.dll"));
+  EXPECT_FALSE(test::HasModuleNamed(test::ModulesOf(tovik.id()), L"belvane.dll"));
   box->Press();
 }
 
@@ -86,8 +58,10 @@ TEST_F(DllSearchTest, TheDllsBesideTheProgramAreLoadedFromThere) {
   // The message about a missing DLL would come before the toolbar is shown.
   ASSERT_FALSE(wine::WindowsOf(tovik.id(), L"TovikForm").empty());
   EXPECT_FALSE(wine::FindMessageBox(tovik.id()).has_value());
-  const std::vector<std::wstring> modules = ModulesOf(tovik.id());
-  EXPECT_TRUE(HasModuleNamed(modules, Lower(app_ + L"\\BELVANE.DLL")));
+  const std::vector<std::wstring> modules = test::ModulesOf(tovik.id());
+  std::wstring beside = app_ + L"\\belvane.dll";
+  for (wchar_t& c : beside) c = static_cast<wchar_t>(std::towlower(c));
+  EXPECT_NE(std::find(modules.begin(), modules.end(), beside), modules.end());
 }
 
 }  // namespace
