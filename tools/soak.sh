@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The long soak of the real tovik.exe under Wine (tools/soak): 10,000 clipboard
 # captures, 10,000 pauses and resumes of the clock and 1,000 openings of every window
-# its toolbar shows, in one run, with its handle, GDI-object and window counts and its
-# working set at the start, after a first round and at the end, as one table. It runs
+# its toolbar shows and of every window shown from one of those (the report viewer, the
+# code list, the API browsers, the form-size windows, the message box preview), in one
+# run, with its handle, GDI-object and window counts and its working set at the start,
+# after a first round and at the end, as one table. It runs
 # on an Xvfb display and in a Wine prefix of its own, both stopped or removed again
 # when it ends. Not part of tools/test.sh: it takes long.
 #

@@ -25,9 +25,10 @@ namespace {
 using tovik::soak::Counts;
 using namespace tovik::wine;
 
-// A few objects a window system may make on its own (a cached brush or font);
-// an object kept per capture, pause or opening grows a count by 1,000 or more.
-constexpr long kAllowedGrowth = 16;
+// A few objects a window system may make on its own (a cached brush or font; Wine's
+// message box keeps a few GDI objects for a while, seen to add 3 at a time at random
+// openings); an object kept per capture, pause or opening grows a count by 1,000 or more.
+constexpr long kAllowedGrowth = 32;
 
 void PrintRow(const char* what, double start, double warm, double end) {
   std::printf("%-22s %12.0f %14.0f %12.0f %+12.0f\n", what, start, warm, end, end - warm);

@@ -25,7 +25,12 @@ constexpr int kOpenings = 20;
 // Below the growth that one object kept per opening of one window gives.
 constexpr long kAllowedGrowth = 8;
 
-constexpr int kNestedOpenings = 20;
+// Each window shown from another one is opened this often by itself. Wine's
+// message box keeps a few GDI objects now and then (3 at a time, up to 14 seen
+// in 20 openings, 7 in 150), so this allowance is wider; one object kept per
+// opening (30) still exceeds it.
+constexpr int kNestedOpenings = 30;
+constexpr long kAllowedNestedGrowth = 16;
 
 class ShortSoakTest : public LoggedProjectsTest {
  protected:
@@ -86,7 +91,7 @@ TEST_F(ShortSoakTest, CountsDoNotGrowAfterTheFirstRound) {
     for (const auto& count : {std::pair{"handles", last.handles - first.handles},
                               std::pair{"GDI objects", last.gdi_objects - first.gdi_objects},
                               std::pair{"windows", last.windows - first.windows}}) {
-      EXPECT_LE(count.second, kAllowedGrowth)
+      EXPECT_LE(count.second, kAllowedNestedGrowth)
           << nested.what << ": " << count.first << " grew by " << count.second << " in "
           << kNestedOpenings << " openings";
     }
