@@ -188,7 +188,11 @@ void Control::AddItems(std::vector<std::string> items) {
                   std::make_move_iterator(items.end()));
   }
   if (items_.size() - first > kMaxItemEdits) {
-    RecordItemEdit({ItemEdit::Kind::kRefill, 0});
+    // Added to a list already shown as one edit, so the view can keep its top line
+    // and caret; an empty list is simply filled.
+    RecordItemEdit(first == 0 ? ItemEdit{ItemEdit::Kind::kRefill, 0}
+                              : ItemEdit{ItemEdit::Kind::kAppend, static_cast<int>(first),
+                                         static_cast<int>(items_.size() - first)});
   } else {
     for (std::size_t i = first; i < items_.size(); ++i) {
       RecordItemEdit({ItemEdit::Kind::kAdd, static_cast<int>(i)});

@@ -78,11 +78,13 @@ enum class ScrollBars { kNone, kHorizontal, kVertical, kBoth };
 enum class TextScroll { kLineUp, kLineDown, kPageUp, kPageDown, kTop, kBottom };
 
 // One change of a list's items, as the view applies it: an item added or
-// removed at an index, or the whole list to be filled again.
+// removed at an index, `count` items appended from `index` on (the list's end
+// then), or the whole list to be filled again.
 struct ItemEdit {
-  enum class Kind { kAdd, kRemove, kRefill };
+  enum class Kind { kAdd, kRemove, kRefill, kAppend };
   Kind kind = Kind::kRefill;
   int index = 0;
+  int count = 1;
 };
 
 struct Font {

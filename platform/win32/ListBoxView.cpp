@@ -67,8 +67,33 @@ class HeldDrawing {
 bool BulkRefillPending(const Control& control) {
   const std::vector<ItemEdit>& edits = control.pending_item_edits();
   return control.items().size() >= kBulkItems &&
-         std::any_of(edits.begin(), edits.end(),
-                     [](const ItemEdit& edit) { return edit.kind == ItemEdit::Kind::kRefill; });
+         std::any_of(edits.begin(), edits.end(), [](const ItemEdit& edit) {
+           return edit.kind == ItemEdit::Kind::kRefill || edit.kind == ItemEdit::Kind::kAppend;
+         });
+}
+
+// Appends the items of the one pending edit when it is an append to the items
+// the box shows, its room reserved and its drawing held, so the box keeps its
+// top line, caret and anchor; false (nothing done) otherwise.
+bool AppendPending(Control& control, HWND hwnd) {
+  const std::vector<ItemEdit>& edits = control.pending_item_edits();
+  if (edits.size() != 1 || edits.front().kind != ItemEdit::Kind::kAppend) return false;
+  const ItemEdit edit = edits.front();
+  const std::vector<std::string>& items = control.items();
+  const auto first = static_cast<std::size_t>(edit.index);
+  const auto end = first + static_cast<std::size_t>(edit.count);
+  if (end > items.size() || SendMessageW(hwnd, LB_GETCOUNT, 0, 0) != edit.index) return false;
+  control.TakeItemEdits();
+  std::optional<HeldDrawing> held;
+  if (edit.count >= static_cast<int>(kBulkItems)) held.emplace(hwnd);
+  const DirectCalls call(hwnd);
+  std::size_t bytes = 0;
+  for (std::size_t i = first; i < end; ++i) bytes += (items[i].size() + 1) * sizeof(wchar_t);
+  call(LB_INITSTORAGE, static_cast<WPARAM>(edit.count), static_cast<LPARAM>(bytes));
+  for (std::size_t i = first; i < end; ++i) {
+    call(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(items[i]).c_str()));
+  }
+  return true;
 }
 
 // Fills the box anew with every item of the model, its room for them all
@@ -109,7 +134,15 @@ class ListBoxView final : public ControlView {
   }
 
   void Sync(Control& control, HWND hwnd) override {
-    if (BulkRefillPending(control)) {
+    if (AppendPending(control, hwnd)) {
+      // The items before the appended ones kept their places, so only a changed
+      // selection is applied (which would move the caret).
+      if (control.multi_select()) {
+        if (control.selection_version() != selection_version_) ApplySelection(control, hwnd);
+      } else if (SendMessageW(hwnd, LB_GETCURSEL, 0, 0) != control.list_index()) {
+        SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(control.list_index()), 0);
+      }
+    } else if (BulkRefillPending(control)) {
       control.TakeItemEdits();
       FillReserved(control, hwnd);
       if (control.multi_select()) {

@@ -38,7 +38,11 @@ void FillItems(const Control& control, HWND hwnd, const ListMessages& m) {
 bool SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
   const std::vector<ItemEdit> edits = control.TakeItemEdits();
   bool refill = false;
-  for (const ItemEdit& edit : edits) refill = refill || edit.kind == ItemEdit::Kind::kRefill;
+  // Many items appended in one go are filled with the rest: an append is applied
+  // by its own means only where a view has them (ListBoxView).
+  for (const ItemEdit& edit : edits) {
+    refill = refill || edit.kind == ItemEdit::Kind::kRefill || edit.kind == ItemEdit::Kind::kAppend;
+  }
   if (refill) {
     FillItems(control, hwnd, m);
   } else {

@@ -455,6 +455,50 @@ TEST_F(CodeLibraryWineTest, ManyLinesAddedAtOnceAreAllShownInTheChosenList) {
   for (const InkColumns& line : columns) EXPECT_GE(line.name, 0) << "a line is not drawn";
 }
 
+// Many lines added to a chosen list that already holds some keep it where the user
+// scrolled it: the new lines are appended, the list is not filled anew.
+TEST_F(CodeLibraryWineTest, ManyLinesAddedToAScrolledChosenListLeaveItWhereItWas) {
+  std::string file = "''All\r\n";
+  for (int i = 0; i < 150; ++i) {
+    file += "Global Const MANY_" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+  }
+  WriteFileBytes(program_ + L"\\Const.dat", file);
+  Tovik tovik;
+  ASSERT_NE(tovik.toolbar(), nullptr);
+  HWND api = OpenApiBrowser(tovik, kApiConstId);
+  ASSERT_NE(api, nullptr);
+  HWND source = GetDlgItem(api, kSourceId);
+  HWND chosen = GetDlgItem(api, kChosenId);
+  const std::vector<std::wstring> lines = Items(source);
+  ASSERT_EQ(lines.size(), 150u);
+
+  // The first 40 lines, then the chosen list scrolled down and its caret put on line 20.
+  ClickLine(source, 0);
+  ASSERT_TRUE(WaitFor([&] { return Selected(source, 0) && FocusOf(api) == source; }));
+  for (int i = 0; i < 39; ++i) PressChord(VK_DOWN, {VK_SHIFT});
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(source, LB_GETSELCOUNT, 0, 0) == 40; }))
+      << "Shift+Down selected " << SendMessageW(source, LB_GETSELCOUNT, 0, 0) << " lines";
+  ASSERT_TRUE(ClickOn(GetDlgItem(api, kAddId)));
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(chosen, LB_GETCOUNT, 0, 0) == 40; }));
+  SendMessageW(chosen, LB_SETTOPINDEX, 15, 0);
+  SendMessageW(chosen, LB_SETCARETINDEX, 20, FALSE);
+  ASSERT_EQ(SendMessageW(chosen, LB_GETTOPINDEX, 0, 0), 15);
+
+  // The other 110 lines at once.
+  SendMessageW(source, LB_SETTOPINDEX, 40, 0);
+  ClickLine(source, 40);
+  ASSERT_TRUE(WaitFor([&] { return Selected(source, 40) && FocusOf(api) == source; }));
+  PressChord(VK_END, {VK_SHIFT});
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(source, LB_GETSELCOUNT, 0, 0) == 110; }))
+      << "Shift+End selected " << SendMessageW(source, LB_GETSELCOUNT, 0, 0) << " lines";
+  ASSERT_TRUE(ClickOn(GetDlgItem(api, kAddId)));
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(chosen, LB_GETCOUNT, 0, 0) == 150; }))
+      << "the chosen list holds " << SendMessageW(chosen, LB_GETCOUNT, 0, 0) << " lines";
+  EXPECT_EQ(Items(chosen), lines);
+  EXPECT_EQ(SendMessageW(chosen, LB_GETTOPINDEX, 0, 0), 15);
+  EXPECT_EQ(SendMessageW(chosen, LB_GETCARETINDEX, 0, 0), 20);
+}
+
 TEST_F(CodeLibraryWineTest, PickedNamesCopyTheirLinesOfTheDeclarationsText) {
   WriteFileBytes(program_ + L"\\decs.Dat",
                  "Declare Function GetFocus Lib \"User\" () As Integer\r\n"
