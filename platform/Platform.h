@@ -310,6 +310,12 @@ class Platform {
   // True when both paths name the same existing file, however each is spelt.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
+  // --- Text files read into a kept buffer ---
+  // As ReadTextFile, into `text`, reusing its capacity: a large file read
+  // again and again costs no fresh memory. False (and `text` empty) when
+  // ReadTextFile would give nullopt.
+  virtual bool ReadTextFileInto(const std::string& path, std::string& text) = 0;
+
   // --- Program state shared by every form --------------------------------------
   // The forms whose windows exist now (see FormRegistry).
   FormRegistry& forms() { return forms_; }

@@ -187,16 +187,33 @@ ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
 
 std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::string& path) {
   ReportEntries report;
-  if (ReadTimeLogText(platform, path, report.text_) != TimeLogError::kNone) return std::nullopt;
+  if (!ReadReportEntriesInto(platform, path, report)) return std::nullopt;
+  return report;
+}
+
+bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into) {
+  // clear() keeps the capacity of the text and of the entries.
+  into.entries_.clear();
+  into.projects_.clear();
+  into.project_keys_.clear();
+  into.dates_readable_ = true;
+  const auto fail = [&into] {
+    into.text_.clear();
+    into.entries_.clear();
+    into.projects_.clear();
+    into.project_keys_.clear();
+    return false;
+  };
+  if (ReadTimeLogText(platform, path, into.text_) != TimeLogError::kNone) return fail();
   // Fields are kept as 32-bit places in the text; ReadTextFile gives far less.
-  if (report.text_.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  report.entries_.reserve(TimeLogEntriesHint(report.text_));
-  ReportEntries::Builder builder(report);
-  TimeLogReader reader(report.text_);
+  if (into.text_.size() > std::numeric_limits<std::uint32_t>::max()) return fail();
+  into.entries_.reserve(TimeLogEntriesHint(into.text_));
+  ReportEntries::Builder builder(into);
+  TimeLogReader reader(into.text_);
   TimeLogReader::Fields fields;
   while (reader.Next(fields)) builder.Add(fields);
-  if (reader.bad_line() != 0) return std::nullopt;
-  return report;
+  if (reader.bad_line() != 0) return fail();
+  return true;
 }
 
 }  // namespace tovik

@@ -75,8 +75,8 @@ class ReportEntries {
 
  private:
   friend ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
-  friend std::optional<ReportEntries> ReadReportEntries(Platform& platform,
-                                                        const std::string& path);
+  friend bool ReadReportEntriesInto(Platform& platform, const std::string& path,
+                                    ReportEntries& into);
 
   struct Entry {
     std::uint32_t at[5];
@@ -100,5 +100,10 @@ ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
 // it is missing, cannot be read or is malformed. An empty log gives no
 // entries.
 std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::string& path);
+
+// As ReadReportEntries, into `into`, reusing the memory its text and entries
+// hold: a log read again costs no fresh memory. False (and `into` empty) when
+// the read fails.
+bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into);
 
 }  // namespace tovik

@@ -51,12 +51,11 @@ TimeLog::TimeLog(Platform& platform, std::function<std::string()> log_file_path,
 bool TimeLog::OpenEntry(const std::string& project_name) {
   SetAsideCurrent();
   const std::string path = log_file_path_();
-  std::string text;
-  TimeLogError error = ReadTimeLogText(platform_, path, text);
+  TimeLogError error = ReadLogText(path);
   if (error == TimeLogError::kMissing && platform_.WriteTextFile(path, "")) {
-    error = ReadTimeLogText(platform_, path, text);
+    error = ReadLogText(path);
   }
-  if (error != TimeLogError::kNone || !TakeLogRows(std::move(text))) {
+  if (error != TimeLogError::kNone || !TakeLogRows()) {
     can_close_ = false;
     platform_.MessageBox(kOpenProblemText, mb::kOk | mb::kIconExclamation, "Tovik");
     if (show_log_settings_) show_log_settings_();
@@ -100,15 +99,23 @@ void TimeLog::SetAsideCurrent() {
   written_.reset();
 }
 
-bool TimeLog::TakeLogRows(std::string text) {
-  if (log_known_ && text == log_text_) {
+TimeLogError TimeLog::ReadLogText(const std::string& path) {
+  // Room for the kept log and the rows a few closes add, so that neither this
+  // read nor the append of a close needs a larger buffer.
+  read_text_.clear();
+  read_text_.reserve(log_text_.size() + log_text_.size() / 8 + 4096);
+  return ReadTimeLogText(platform_, path, read_text_);
+}
+
+bool TimeLog::TakeLogRows() {
+  if (log_known_ && read_text_ == log_text_) {
     entries_.resize(log_rows_);
     return true;
   }
-  TimeLogContents contents = ParseTimeLog(text);
+  TimeLogContents contents = ParseTimeLog(read_text_);
   if (!contents.ok()) return false;
   entries_ = std::move(contents.entries);
-  log_text_ = std::move(text);
+  log_text_.swap(read_text_);
   log_rows_ = entries_.size();
   log_canonical_ = contents.canonical;
   log_known_ = true;
@@ -117,11 +124,9 @@ bool TimeLog::TakeLogRows(std::string text) {
 
 bool TimeLog::WriteLog(bool report) {
   const std::string path = log_file_path_();
-  std::string text;
-  const TimeLogError error = ReadTimeLogText(platform_, path, text);
+  const TimeLogError error = ReadLogText(path);
   // A missing file reads as an empty log: the write creates it.
-  if ((error != TimeLogError::kNone && error != TimeLogError::kMissing) ||
-      !TakeLogRows(std::move(text))) {
+  if ((error != TimeLogError::kNone && error != TimeLogError::kMissing) || !TakeLogRows()) {
     if (report) Report(ReadFailedText(path));
     return false;
   }

@@ -85,10 +85,12 @@ class TimeLog {
   std::optional<TimeLogEntry> UnwrittenPart() const;
   // Moves UnwrittenPart to the unwritten rows and lets the current entry go.
   void SetAsideCurrent();
-  // Puts the rows of a log text just read at the front of the table, in
-  // place of what was there; false (the table unchanged) when it does not
-  // parse. Bytes equal to the kept ones are not parsed again.
-  bool TakeLogRows(std::string text);
+  // Reads the log at `path` into `read_text_`.
+  TimeLogError ReadLogText(const std::string& path);
+  // Puts the rows of the log text just read (`read_text_`) at the front of
+  // the table, in place of what was there; false (the table unchanged) when
+  // it does not parse. Bytes equal to the kept ones are not parsed again.
+  bool TakeLogRows();
   bool WriteLog(bool report);
   void Report(const std::string& text) const;
   void TellStoredName(const std::string& project_name, const std::string& stored);
@@ -115,6 +117,9 @@ class TimeLog {
   std::size_t log_rows_ = 0;
   bool log_canonical_ = false;
   bool log_known_ = false;
+  // The buffer each read fills; it trades places with `log_text_` when the
+  // bytes differ, so a large log read again reuses both buffers' memory.
+  std::string read_text_;
 };
 
 // The name as the log stores it: every character that the code page cannot

@@ -192,13 +192,10 @@ TimeLogContents ParseTimeLog(const std::string& text) {
 }
 
 TimeLogError ReadTimeLogText(Platform& platform, const std::string& path, std::string& text) {
-  std::optional<std::string> read = platform.ReadTextFile(path);
-  if (!read) {
-    text.clear();
+  if (!platform.ReadTextFileInto(path, text)) {
     const bool exists = platform.FileExists(path) || platform.DirectoryExists(path);
     return exists ? TimeLogError::kUnreadable : TimeLogError::kMissing;
   }
-  text = std::move(*read);
   return TimeLogError::kNone;
 }
 

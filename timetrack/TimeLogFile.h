@@ -95,7 +95,8 @@ std::size_t TimeLogEntriesHint(std::string_view text);
 // Reads the whole text of a log file with TimeLogReader.
 TimeLogContents ParseTimeLog(const std::string& text);
 
-// Reads the log file at `path` into `text`: kNone, kMissing or kUnreadable.
+// Reads the log file at `path` into `text`, reusing its capacity: kNone,
+// kMissing or kUnreadable (then `text` is empty).
 TimeLogError ReadTimeLogText(Platform& platform, const std::string& path, std::string& text);
 
 // Reads and parses the log file at `path`.

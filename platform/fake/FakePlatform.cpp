@@ -771,6 +771,34 @@ std::optional<std::string> FakePlatform::ReadTextFile(const std::string& path) {
   return ReadRest(in);
 }
 
+// --- Text files read into a kept buffer ---
+
+bool FakePlatform::ReadTextFileInto(const std::string& path, std::string& text) {
+  const std::string full = FullPath(path);
+  journal_.push_back("ReadTextFile(" + full + ")");
+  text.clear();
+  if (ReadsRefused(full)) return false;
+  const fs::path host = HostPath(full);
+  if (!IsFile(host)) return false;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return false;
+  // Read to the end, whatever the size said: the file may grow meanwhile.
+  char piece[1 << 16];
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (in && size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  in.clear();
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
+  return true;
+}
+
 bool FakePlatform::WriteTextFile(const std::string& path, const std::string& text) {
   const std::string full = FullPath(path);
   journal_.push_back("WriteTextFile(" + full + ")");

@@ -410,6 +410,10 @@ class FakePlatform final : public Platform {
   BinaryOpen OpenBinaryWrite(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
 
+  // --- Text files read into a kept buffer ---
+  // Refused and journaled as ReadTextFile: "ReadTextFile(full path)".
+  bool ReadTextFileInto(const std::string& path, std::string& text) override;
+
  private:
   // --- Binary files and drives ---
   bool DriveUnreadable(const std::string& path) const;

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/SystemDll.h"
+
 namespace tovik {
 
 PrintJob::PrintJob() {
+  if (!SystemDllLoaded(L"winspool.drv")) {
+    failed_ = true;
+    return;
+  }
   DWORD length = 0;
   GetDefaultPrinterW(nullptr, &length);
   if (length == 0) {

@@ -10,8 +10,9 @@
 #include "platform/Files.h"
 #include "platform/SendKeys.h"
 #include "platform/win32/FormHost.h"
-#include "platform/win32/ProgramFolder.h"
 #include "platform/win32/InputBoxDialog.h"
+#include "platform/win32/ProgramFolder.h"
+#include "platform/win32/SystemDll.h"
 #include "platform/win32/WinApi.h"
 #include "platform/win32/WinText.h"
 
@@ -309,9 +310,8 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
   while (GetTickCount64() < deadline) {
     if (in_front()) return;
     const HWND foreground = GetForegroundWindow();
-    const bool asked_already =
-        foreground != nullptr && !own_thread &&
-        GetWindowThreadProcessId(foreground, nullptr) == target_thread;
+    const bool asked_already = foreground != nullptr && !own_thread &&
+                               GetWindowThreadProcessId(foreground, nullptr) == target_thread;
     if (!asked_already) {
       {
         // Only for the call: detaching after the change would leave this
@@ -518,8 +518,8 @@ bool Win32Platform::WriteProfileWhole(const std::wstring& path, const std::wstri
   // A bare name is the profile functions' own (a file of the Windows folder).
   if (path.find_first_of(L"\\/:") == std::wstring::npos || attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
-                                      path.c_str()) != 0;
+    return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str()) !=
+           0;
   }
   // --- Reliability: a file held open by another process for a moment (a virus
   // scanner does this) is waited for before it is read; held longer, the read fails.
@@ -591,8 +591,8 @@ UniqueHandle Win32Platform::Launch(const std::string& command_line, ShowState st
   // Bare names (the archiver "LHA") may also live in the Windows folder or a
   // folder on the PATH; relative PATH entries would mean the current directory.
   std::wstring path_variable(32767, L'\0');
-  const DWORD path_size = GetEnvironmentVariableW(
-      L"PATH", path_variable.data(), static_cast<DWORD>(path_variable.size()));
+  const DWORD path_size = GetEnvironmentVariableW(L"PATH", path_variable.data(),
+                                                  static_cast<DWORD>(path_variable.size()));
   path_variable.resize(path_size < path_variable.size() ? path_size : 0);
   const std::vector<std::string> folders = ProgramSearchFolders(
       Narrow(ProgramFolder()), SystemDirectory(), WindowsDirectory(), Narrow(path_variable));
@@ -881,7 +881,7 @@ std::optional<std::string> Win32Platform::OpenFileDialog(const std::string& filt
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.Flags =
       OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  if (!SystemDllLoaded(L"comdlg32.dll") || !GetOpenFileNameW(&dialog)) return std::nullopt;
   return Narrow(file.c_str());
 }
 
@@ -932,6 +932,37 @@ std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) 
   }
   bytes.resize(done);
   return AnsiToUtf8(bytes);
+}
+
+// --- Text files read into a kept buffer ---
+
+bool Win32Platform::ReadTextFileInto(const std::string& path, std::string& text) {
+  text.clear();
+  UniqueHandle file =
+      AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER size{};
+  constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // the limit of ReadTextFile
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) return false;
+  text.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    DWORD read = 0;
+    if (!ReadFile(file.get(), text.data() + done, static_cast<DWORD>(text.size() - done), &read,
+                  nullptr)) {
+      text.clear();
+      return false;
+    }
+    if (read == 0) break;  // the file shrank meanwhile
+    done += read;
+  }
+  text.resize(done);
+  // Every ANSI code page (UTF-8 too) maps the bytes below 0x80 to themselves.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) text = AnsiToUtf8(text);
+  return true;
 }
 
 bool Win32Platform::WriteTextFile(const std::string& path, const std::string& text) {
@@ -1134,10 +1165,10 @@ BinaryOpen Win32Platform::OpenBinaryWrite(const std::string& path) {
 
 bool Win32Platform::SameFile(const std::string& a, const std::string& b) {
   auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    UniqueHandle file = AdoptHandle(
-        CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle file =
+        AdoptHandle(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return file && GetFileInformationByHandle(file.get(), &info);
   };
   BY_HANDLE_FILE_INFORMATION first{}, second{};

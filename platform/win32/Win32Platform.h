@@ -141,6 +141,11 @@ class Win32Platform final : public Platform {
   // Compares the volume and the file index of both files.
   bool SameFile(const std::string& a, const std::string& b) override;
 
+  // --- Text files read into a kept buffer ---
+  // The bytes go straight into `text`; only a file with a byte above 0x7F is
+  // converted from the code page (into fresh memory), as ReadTextFile does.
+  bool ReadTextFileInto(const std::string& path, std::string& text) override;
+
   // --- Files held open by another process ---
   // WriteTextFile's open and ReplaceFile's move are tried again while another
   // process holds the file open without sharing (a virus scanner or a backup

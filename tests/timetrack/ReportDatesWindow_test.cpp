@@ -150,6 +150,29 @@ TEST_F(ReportDatesTest, OnlyALogThatCannotBeReadBeeps) {
   }
 }
 
+// Each opening reads into the table of the opening before; a failed read
+// leaves the table shown as it was.
+TEST_F(ReportDatesTest, AReopeningShowsOnlyTheLogReadNowAndAFailedOneKeepsTheTable) {
+  const auto projects = [this] {
+    std::vector<std::string> names;
+    const ReportEntries& entries = window_.report_entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) names.emplace_back(entries.project(i));
+    return names;
+  };
+  OpenOn(LogLine("A.MAK", "02-01-1995", "01:00") + LogLine("B.MAK", "02-01-1995", "01:00"));
+  OpenOn(LogLine("C.MAK", "02-02-1995", "01:00"));
+  OpenOn(LogLine("D.MAK", "02-03-1995", "01:00"));
+  EXPECT_EQ(projects(), (std::vector<std::string>{"D.MAK"}));
+  EXPECT_EQ(window_.report_entries().projects(), (std::vector<std::string>{"D.MAK"}));
+  platform_.PutFile(kLog, "\"E.MAK\",\"03-01-1995\"\r\n");
+  window_.Open();
+  EXPECT_EQ(platform_.beep_count(), 1);
+  EXPECT_EQ(projects(), (std::vector<std::string>{"D.MAK"}));
+  EXPECT_EQ(window_.report_entries().date(0), "02-03-1995");
+  OpenOn(LogLine("F.MAK", "02-04-1995", "01:00"));
+  EXPECT_EQ(projects(), (std::vector<std::string>{"F.MAK"}));
+}
+
 TEST_F(ReportDatesTest, TheKeysOfTheBoxes) {
   OpenOn(LogLine("A.MAK", "03-01-1995", "01:00"));
   window_.from_box().SetFocus();

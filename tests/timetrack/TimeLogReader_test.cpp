@@ -105,6 +105,8 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
   logs.push_back(
       kLine + "\r\n\"a.mak\",\"01-03-1995\",\"08:00\",\"08:10\",\"00:10\"\r\n" +
       " B.MAK , 13-01-1995 ,x,y, 1:5\r\n\"\xC3\xA9t\xC3\xA9.mak\",\"1/1/1996\",,,\"-5\"\n");
+  // A table read into again and again holds nothing of the logs before.
+  ReportEntries kept;
   for (const std::string& log : logs) {
     SCOPED_TRACE(testing::PrintToString(log));
     FakePlatform platform;
@@ -112,7 +114,21 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
     const std::optional<ReportEntries> read = ReadReportEntries(platform, kLog);
     const TimeLogContents contents = ParseTimeLog(log);
     ASSERT_EQ(read.has_value(), contents.ok());
-    if (!read) continue;
+    ASSERT_EQ(ReadReportEntriesInto(platform, kLog, kept), contents.ok());
+    if (!read) {
+      EXPECT_TRUE(kept.empty());
+      EXPECT_TRUE(kept.projects().empty());
+      continue;
+    }
+    ASSERT_EQ(kept.size(), read->size());
+    EXPECT_EQ(kept.projects(), read->projects());
+    EXPECT_EQ(kept.dates_readable(), read->dates_readable());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept.entry(i), read->entry(i));
+      EXPECT_EQ(kept.project_of(i), read->project_of(i));
+      EXPECT_EQ(kept.day_of(i), read->day_of(i));
+      EXPECT_EQ(kept.minutes_of(i), read->minutes_of(i));
+    }
     const ReportEntries made = MakeReportEntries(contents.entries);
     ASSERT_EQ(read->size(), contents.entries.size());
     EXPECT_EQ(read->projects(), made.projects());
@@ -174,6 +190,41 @@ TEST(ReportEntries, DurationMinutesAreValOfTheFirstAndLastTwoCharacters) {
     text.clear();
     for (int k = static_cast<int>(random() % 7); k > 0; --k) text += alphabet[random() % 13];
     ASSERT_EQ(DurationMinutes(text), DurationMinutesByVal(text)) << '"' << text << '"';
+  }
+}
+
+// The time log reads into a buffer it keeps: the result must be ReadTextFile's,
+// failures must leave nothing of an earlier read, and a buffer large enough
+// must be used as it is.
+TEST(ReadTimeLogText, ReadsAsReadTextFileIntoTheBufferGiven) {
+  constexpr const char* kLog = "c:\\tovik\\tovik.log";
+  const struct {
+    const char* name;
+    void (*arrange)(FakePlatform&);
+    TimeLogError error;
+  } cases[] = {
+      {"a log", [](FakePlatform& p) { p.PutFile(kLog, kLine + "\r\n" + kLine + "\r\n"); },
+       TimeLogError::kNone},
+      {"an empty file", [](FakePlatform& p) { p.PutFile(kLog, ""); }, TimeLogError::kNone},
+      {"other bytes", [](FakePlatform& p) { p.PutFile(kLog, std::string("\0\x1A\xC3\x89\r", 5)); },
+       TimeLogError::kNone},
+      {"no file", [](FakePlatform&) {}, TimeLogError::kMissing},
+      {"a folder", [](FakePlatform& p) { p.MakeDirectory(kLog); }, TimeLogError::kUnreadable},
+      {"refused", [](FakePlatform& p) { p.PutFile(kLog, kLine), p.RefuseReads(kLog); },
+       TimeLogError::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    c.arrange(platform);
+    platform.ClearJournal();
+    std::string text(4096, 'x');
+    const char* const buffer = text.data();
+    EXPECT_EQ(ReadTimeLogText(platform, kLog, text), c.error);
+    ASSERT_FALSE(platform.journal().empty());
+    EXPECT_EQ(platform.journal().front(), "ReadTextFile(" + std::string(kLog) + ")");
+    EXPECT_EQ(text, platform.ReadTextFile(kLog).value_or(""));
+    EXPECT_EQ(text.data(), buffer);
   }
 }
 

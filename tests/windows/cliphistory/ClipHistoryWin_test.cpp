@@ -159,6 +159,8 @@ TEST_F(ClipHistoryOnWindows, LimitOfTheRealClipboardText) {
   EXPECT_EQ(answerer.texts(),
             std::vector<std::wstring>{L"Selected text is too large for Clipboard."});
   EXPECT_EQ(history.ClipCount(), 1);
+  // A later test's Tovik would meet the text too large at its start and say so.
+  CopyInAnotherProgram("short");
 }
 
 TEST_F(ClipHistoryOnWindows, ViewerTextAreaFollowsTheWindow) {
