@@ -121,9 +121,11 @@ std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, floa
   text += kEol;
   text += run.choice.from + " Through " + run.choice.through + kEol;
   text += kEol;
-  // Room for every line: the name padded to 15, the other fields, 9 blanks and the line end.
+  // Room for every listed line: the name padded to 15, the other fields, 9 blanks and the
+  // line end.
   std::size_t size = text.size() + 200;
   for (std::size_t i = 0; i < log.size(); ++i) {
+    if (!run.Listed(i)) continue;
     size += log.project(i).size() + 15 + log.date(i).size() + log.start(i).size() +
             log.end(i).size() + log.duration(i).size() + 11;
   }
