@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/Files.h"
+#include "platform/forms/Form.h"
 #include "platform/Text.h"
 
 namespace tovik {
@@ -251,6 +252,7 @@ bool FakePlatform::SendKeys(const std::string& keys, bool wait) {
 }
 
 std::unique_ptr<FormHost> FakePlatform::CreateFormHost(Form& form) {
+  made_forms_.push_back({form.name(), form.place().left, form.place().top});
   return std::make_unique<FakeFormHost>(next_handle_++, form, &on_run_modal);
 }
 

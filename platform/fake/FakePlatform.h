@@ -135,6 +135,14 @@ class FakePlatform final : public Platform {
   // Runs inside FakeFormHost::RunModal, so a test can act in a modal window
   // before the caller's ShowModal returns.
   std::function<void(Form&)> on_run_modal;
+  // --- Windows made ---
+  // Each form's name and place at the moment its window was made, in order.
+  struct MadeForm {
+    std::string name;
+    int left = 0;
+    int top = 0;
+  };
+  const std::vector<MadeForm>& made_forms() const { return made_forms_; }
   // --- Activation hook ---
   // Runs inside each SetActiveWindow call, after it is recorded, so a test
   // can see what the program has done before it activates a window.
@@ -429,6 +437,7 @@ class FakePlatform final : public Platform {
 
   std::vector<FakeWindow> windows_;
   WindowHandle next_handle_ = 0x1000;
+  std::vector<MadeForm> made_forms_;
   WindowHandle active_window_ = 0;
   std::vector<WindowHandle> activations_;
   std::vector<TopmostCall> topmost_calls_;

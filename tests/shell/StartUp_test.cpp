@@ -35,6 +35,14 @@ TEST_F(StartUpTest, TheFirstStepShowsTheToolbarPlacedAndBandedWithThePauseButton
   EXPECT_TRUE(toolbar.visible());
   EXPECT_EQ(toolbar.place().left, 1200);
   EXPECT_EQ(toolbar.place().top, 2400);
+  // Made there, so the window is never seen to move.
+  const auto& made = fake_.made_forms();
+  const auto made_toolbar = std::find_if(made.begin(), made.end(), [&](const auto& form) {
+    return form.name == toolbar.name();
+  });
+  ASSERT_NE(made_toolbar, made.end());
+  EXPECT_EQ(made_toolbar->left, 1200);
+  EXPECT_EQ(made_toolbar->top, 2400);
   EXPECT_FALSE(toolbar.topmost());
   ASSERT_FALSE(fake_.topmost_calls().empty());
   EXPECT_FALSE(fake_.topmost_calls().back().topmost);
