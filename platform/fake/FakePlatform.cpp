@@ -93,8 +93,10 @@ int WeekdayOf(long long days) {
 
 // The rest of an open file in one read of its size (no stream copy, no
 // growing buffer), then whatever came after the size was taken.
-std::string ReadRest(std::ifstream& in) {
-  std::string bytes;
+// Reads from the stream's place to its end into `bytes`, reusing its room: at
+// once by the size, then whatever the file grew by meanwhile.
+void ReadRestInto(std::ifstream& in, std::string& bytes) {
+  bytes.clear();
   const std::streampos at = in.tellg();
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg() - at;
@@ -109,6 +111,11 @@ std::string ReadRest(std::ifstream& in) {
   while (in.read(more, sizeof more) || in.gcount() > 0) {
     bytes.append(more, static_cast<std::size_t>(in.gcount()));
   }
+}
+
+std::string ReadRest(std::ifstream& in) {
+  std::string bytes;
+  ReadRestInto(in, bytes);
   return bytes;
 }
 
@@ -763,14 +770,9 @@ bool FakePlatform::ReadsRefused(const std::string& full_path) const {
 // --- Files and directories ---------------------------------------------------------------
 
 std::optional<std::string> FakePlatform::ReadTextFile(const std::string& path) {
-  const std::string full = FullPath(path);
-  journal_.push_back("ReadTextFile(" + full + ")");
-  if (ReadsRefused(full)) return std::nullopt;
-  const fs::path host = HostPath(full);
-  if (!IsFile(host)) return std::nullopt;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return std::nullopt;
-  return ReadRest(in);
+  std::string text;
+  if (!ReadTextFileInto(path, text)) return std::nullopt;
+  return text;
 }
 
 // --- Text files read into a kept buffer ---
@@ -784,20 +786,7 @@ bool FakePlatform::ReadTextFileInto(const std::string& path, std::string& text) 
   if (!IsFile(host)) return false;
   std::ifstream in(host, std::ios::binary);
   if (!in) return false;
-  // Read to the end, whatever the size said: the file may grow meanwhile.
-  char piece[1 << 16];
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0);
-  if (in && size > 0) {
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  }
-  in.clear();
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
-  }
+  ReadRestInto(in, text);
   return true;
 }
 

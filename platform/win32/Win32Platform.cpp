@@ -912,26 +912,9 @@ bool Win32Platform::FitsCodePage(const std::string& text) {
 }
 
 std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) {
-  UniqueHandle file =
-      AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
-  LARGE_INTEGER size{};
-  constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // far above any file of the program
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read,
-                  nullptr)) {
-      return std::nullopt;
-    }
-    if (read == 0) break;  // the file shrank meanwhile
-    done += read;
-  }
-  bytes.resize(done);
-  return AnsiToUtf8(bytes);
+  std::string text;
+  if (!ReadTextFileInto(path, text)) return std::nullopt;
+  return text;
 }
 
 // --- Text files read into a kept buffer ---
@@ -943,7 +926,7 @@ bool Win32Platform::ReadTextFileInto(const std::string& path, std::string& text)
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   LARGE_INTEGER size{};
-  constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // the limit of ReadTextFile
+  constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // far above any file of the program
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) return false;
   text.resize(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;
