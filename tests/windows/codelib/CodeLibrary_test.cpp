@@ -106,6 +106,15 @@ class CodeLibraryWineTest : public ::testing::Test {
                    {"Tovik Directory", Narrow(program_)}});
   }
 
+  // A constants file of one heading and 150 lines, more than the lists take one by one.
+  void WriteManyConstants() {
+    std::string file = "''All\r\n";
+    for (int i = 0; i < 150; ++i) {
+      file += "Global Const MANY_" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    }
+    WriteFileBytes(program_ + L"\\Const.dat", file);
+  }
+
   // Shows "Codelib" from the toolbar; its code area emptied.
   HWND OpenCodelib(Tovik& tovik) {
     HWND window = ClickButtonFor(
@@ -421,13 +430,8 @@ TEST_F(CodeLibraryWineTest, ChoosingASectionPutsItsFirstLineOnTop) {
 // one fill and one Add hands them all to the chosen list, which is shown and
 // drawn afterwards.
 TEST_F(CodeLibraryWineTest, ManyLinesAddedAtOnceAreAllShownInTheChosenList) {
-  std::string file = "''All\r\n";
-  for (int i = 0; i < 150; ++i) {
-    file += "Global Const MANY_" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
-  }
-  WriteFileBytes(program_ + L"\\Const.dat", file);
+  WriteManyConstants();
   Tovik tovik;
-  ASSERT_NE(tovik.toolbar(), nullptr);
   HWND api = OpenApiBrowser(tovik, kApiConstId);
   ASSERT_NE(api, nullptr);
   HWND source = GetDlgItem(api, kSourceId);
@@ -458,13 +462,8 @@ TEST_F(CodeLibraryWineTest, ManyLinesAddedAtOnceAreAllShownInTheChosenList) {
 // Many lines added to a chosen list that already holds some keep it where the user
 // scrolled it: the new lines are appended, the list is not filled anew.
 TEST_F(CodeLibraryWineTest, ManyLinesAddedToAScrolledChosenListLeaveItWhereItWas) {
-  std::string file = "''All\r\n";
-  for (int i = 0; i < 150; ++i) {
-    file += "Global Const MANY_" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
-  }
-  WriteFileBytes(program_ + L"\\Const.dat", file);
+  WriteManyConstants();
   Tovik tovik;
-  ASSERT_NE(tovik.toolbar(), nullptr);
   HWND api = OpenApiBrowser(tovik, kApiConstId);
   ASSERT_NE(api, nullptr);
   HWND source = GetDlgItem(api, kSourceId);
