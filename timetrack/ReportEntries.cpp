@@ -57,6 +57,46 @@ int WholeValOfTwo(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool IsDigit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// ReadReportDate, with the form the clock writes ("MM-DD-YYYY", two-digit
+// month and day) read in one step.
+ReportDay DayOf(std::string_view date) {
+  const char* const d = date.data();
+  if (date.size() == 10 && d[2] == '-' && d[5] == '-' && IsDigit(d[0]) && IsDigit(d[1]) &&
+      IsDigit(d[3]) && IsDigit(d[4]) && IsDigit(d[6]) && IsDigit(d[7]) && IsDigit(d[8]) &&
+      IsDigit(d[9])) {
+    const int month = (d[0] - '0') * 10 + (d[1] - '0');
+    const int day = (d[3] - '0') * 10 + (d[4] - '0');
+    const int year = (d[6] - '0') * 1000 + (d[7] - '0') * 100 + (d[8] - '0') * 10 + (d[9] - '0');
+    if (year < 1 || month < 1 || month > 12 || day < 1) return 0;
+    if (day > 28 && day > DaysInMonth(year, month)) return 0;
+    return year * 10000 + month * 100 + day;
+  }
+  return ReadReportDate(date).value_or(0);
+}
+
+// DurationMinutes, with "HH:MM" in digits read in one step.
+int MinutesOf(std::string_view duration) {
+  const char* const d = duration.data();
+  if (duration.size() == 5 && d[2] == ':' && IsDigit(d[0]) && IsDigit(d[1]) && IsDigit(d[3]) &&
+      IsDigit(d[4])) {
+    return ((d[0] - '0') * 10 + (d[1] - '0')) * 60 + (d[3] - '0') * 10 + (d[4] - '0');
+  }
+  return DurationMinutes(duration);
+}
+
+// FNV-1a over the bytes.
+std::uint32_t HashOf(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace
 
 std::optional<ReportDay> ReadReportDate(std::string_view text) {
@@ -126,19 +166,42 @@ class ReportEntries::Builder {
       entry.size[k] = static_cast<std::uint32_t>(fields[k].size());
     }
     entry.project = Row(fields[kProject]);
-    entry.day = ReadReportDate(fields[kDate]).value_or(0);
+    entry.day = DayOf(fields[kDate]);
     if (entry.day == 0) report_.dates_readable_ = false;
-    entry.minutes = DurationMinutes(fields[kDuration]);
+    entry.minutes = MinutesOf(fields[kDuration]);
     report_.entries_.push_back(entry);
   }
 
  private:
+  // A spelling seen before: its bytes (a view into the report's text, which
+  // stays in place while entries are added), their hash and the row.
+  struct Spelling {
+    std::string_view bytes;
+    std::uint32_t hash = 0;
+    std::uint32_t row = 0;
+  };
+
   // The project's row, added when it is new. A spelling seen before is found
-  // as it is; another is lower-cased in a buffer kept from entry to entry, so
-  // a known project costs no allocation.
+  // by its exact bytes in an open-addressing table; another is lower-cased in
+  // a buffer kept from entry to entry, so a known project costs no allocation.
   std::uint32_t Row(std::string_view project) {
-    const auto seen = spellings_.find(project);
-    if (seen != spellings_.end()) return seen->second;
+    const std::uint32_t hash = HashOf(project);
+    std::size_t slot = hash & mask_;
+    while (slots_[slot] != 0) {
+      const Spelling& seen = spellings_[slots_[slot] - 1];
+      if (seen.hash == hash && seen.bytes == project) return seen.row;
+      slot = (slot + 1) & mask_;
+    }
+    const std::uint32_t row = RowOfKey(project);
+    spellings_.push_back({project, hash, row});
+    slots_[slot] = static_cast<std::uint32_t>(spellings_.size());
+    if (spellings_.size() * 2 > slots_.size()) Grow();
+    return row;
+  }
+
+  // The row of the project by its lower-cased name; a new name is a new row,
+  // spelled as it first appears.
+  std::uint32_t RowOfKey(std::string_view project) {
     key_.clear();
     AppendLowerCase(key_, project);
     auto found = rows_.find(key_);
@@ -147,13 +210,27 @@ class ReportEntries::Builder {
       report_.projects_.emplace_back(project);
       report_.project_keys_.push_back(key_);
     }
-    // The view lies in the report's text, which stays in place while entries are added.
-    spellings_.emplace(project, found->second);
     return found->second;
   }
 
+  // Doubles the table and places every spelling anew.
+  void Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    mask_ = slots_.size() - 1;
+    for (std::size_t i = 0; i < spellings_.size(); ++i) {
+      std::size_t slot = spellings_[i].hash & mask_;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+      slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+
+  static constexpr std::size_t kFirstSlots = 128;  // a power of two
+
   ReportEntries& report_;
-  std::unordered_map<std::string_view, std::uint32_t> spellings_;
+  std::vector<Spelling> spellings_;
+  // Index + 1 into spellings_ of the spelling in each slot; 0 for a free slot.
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kFirstSlots, 0);
+  std::size_t mask_ = kFirstSlots - 1;
   std::unordered_map<std::string, std::uint32_t> rows_;
   std::string key_;
 };

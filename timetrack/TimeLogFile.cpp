@@ -113,28 +113,29 @@ TimeLogReader::TimeLogReader(std::string_view text) : body_(text) {
 
 bool TimeLogReader::NextAsWritten(Fields& fields) {
   const char* const text = body_.data() + at_;
-  const void* line_end = std::memchr(text, '\n', body_.size() - at_);
-  if (line_end == nullptr) return false;
-  // The line without its CR LF.
-  const std::size_t size = static_cast<const char*>(line_end) - text;
-  if (size == 0 || text[size - 1] != '\r') return false;
-  const std::size_t line = size - 1;
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    if (k > 0) {
-      if (i >= line || text[i] != ',') return false;
-      ++i;
-    }
-    if (i >= line || text[i] != '"') return false;
-    const std::size_t open = i + 1;
-    const void* close = std::memchr(text + open, '"', line - open);
+  const void* found = std::memchr(text, '\n', body_.size() - at_);
+  if (found == nullptr) return false;
+  // The line is `"`, then per field its bytes up to the next quote, then `","`
+  // between fields and `"` CR before the LF. Each closing quote is sought
+  // before the CR, so the two bytes after it can be read: at worst the second
+  // is the CR.
+  const char* const lf = static_cast<const char*>(found);
+  if (lf == text || lf[-1] != '\r' || *text != '"') return false;
+  const char* const cr = lf - 1;
+  const char* open = text + 1;
+  for (std::size_t k = 0;; ++k) {
+    const void* close = std::memchr(open, '"', static_cast<std::size_t>(cr - open));
     if (close == nullptr) return false;
-    const std::size_t length = static_cast<const char*>(close) - (text + open);
-    fields[k] = std::string_view(text + open, length);
-    i = open + length + 1;
+    const char* const quote = static_cast<const char*>(close);
+    fields[k] = std::string_view(open, static_cast<std::size_t>(quote - open));
+    if (k == fields.size() - 1) {
+      if (quote + 1 != cr) return false;
+      break;
+    }
+    if (quote[1] != ',' || quote[2] != '"') return false;
+    open = quote + 3;
   }
-  if (i != line) return false;
-  at_ += size + 1;
+  at_ += static_cast<std::size_t>(lf - text) + 1;
   ++number_;
   return true;
 }

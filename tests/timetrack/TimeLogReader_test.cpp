@@ -3,6 +3,7 @@
 // the reports must read a log exactly as the time log does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,7 +66,9 @@ TEST(TimeLogReader, TheFastAndTheGeneralPathReadEveryLineAlike) {
     SCOPED_TRACE(testing::PrintToString(log));
     const std::string general = WithBlankBeforeLineEnds(log);
     // (A text without line ends has no line for the fast path.)
-    if (log.find('\n') != std::string::npos) ASSERT_NE(general, log);
+    if (log.find('\n') != std::string::npos) {
+      ASSERT_NE(general, log);
+    }
     const TimeLogContents fast = ParseTimeLog(log);
     const TimeLogContents slow = ParseTimeLog(general);
     EXPECT_EQ(fast.error, slow.error);
@@ -190,6 +193,85 @@ TEST(ReportEntries, DurationMinutesAreValOfTheFirstAndLastTwoCharacters) {
     text.clear();
     for (int k = static_cast<int>(random() % 7); k > 0; --k) text += alphabet[random() % 13];
     ASSERT_EQ(DurationMinutes(text), DurationMinutesByVal(text)) << '"' << text << '"';
+  }
+}
+
+// The reports read the usual date and duration forms in one step and hand
+// every other text to ReadReportDate and DurationMinutes; both ways must give
+// the same day and minutes.
+TEST(ReportEntries, DaysAndMinutesAreReadReportDateAndDurationMinutes) {
+  std::vector<TimeLogEntry> entries;
+  char text[16];
+  // Every two-digit month and day, in years around the leap-year rules.
+  for (const char* year :
+       {"0000", "0001", "0004", "1900", "1995", "1996", "2000", "2100", "9999"}) {
+    for (int month = 0; month < 100; ++month) {
+      for (int day = 0; day < 100; ++day) {
+        std::snprintf(text, sizeof text, "%02d-%02d-%s", month, day, year);
+        entries.push_back({"A", text, "", "", ""});
+      }
+    }
+  }
+  // Every "HH:MM" in digits.
+  for (int hours = 0; hours < 100; ++hours) {
+    for (int minutes = 0; minutes < 100; ++minutes) {
+      std::snprintf(text, sizeof text, "%02d:%02d", hours, minutes);
+      entries.push_back({"A", "", "", "", text});
+    }
+  }
+  // Near misses of both forms, by random bytes of about their lengths.
+  std::mt19937 random(15);
+  const char alphabet[] = {'0', '1', '2', '3', '9', '-', '/', ':', ' ', '+', '.', 'x', '\0'};
+  for (int round = 0; round < 40000; ++round) {
+    std::string date(8 + random() % 4, '0');
+    for (char& c : date) c = alphabet[random() % sizeof alphabet];
+    if (round % 2 == 0) date[2] = date[5] = '-';
+    std::string duration(4 + random() % 3, '0');
+    for (char& c : duration) c = alphabet[random() % sizeof alphabet];
+    if (round % 2 == 0) duration[2] = ':';
+    entries.push_back({"A", date, "", "", duration});
+  }
+  const ReportEntries read = MakeReportEntries(entries);
+  ASSERT_EQ(read.size(), entries.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    ASSERT_EQ(read.day_of(i), ReadReportDate(entries[i].date)) << '"' << entries[i].date << '"';
+    ASSERT_EQ(read.minutes_of(i), DurationMinutes(entries[i].duration))
+        << '"' << entries[i].duration << '"';
+  }
+  EXPECT_FALSE(read.dates_readable());
+}
+
+// Many projects, each in several spellings and out of order, so that the
+// spellings share slots and the table of spellings grows while it is read:
+// each row is the project's first spelling, whatever spelling follows.
+TEST(ReportEntries, EveryProjectSpellingFindsItsRow) {
+  std::vector<TimeLogEntry> entries;
+  std::vector<std::string> first;  // the expected rows' spellings
+  std::vector<std::size_t> rows;   // the expected row of each entry
+  std::mt19937 random(50);
+  constexpr int kProjects = 300;
+  const auto spelling = [](int project, int variant) {
+    std::string name = "Proj" + std::to_string(project) + ".mak";
+    if (variant == 1) name = UpperCase(name);
+    if (variant == 2) name = LowerCase(name);
+    return name;
+  };
+  std::vector<int> row_of(kProjects, -1);
+  for (int i = 0; i < 20000; ++i) {
+    const int project = static_cast<int>(random() % kProjects);
+    const std::string name = spelling(project, static_cast<int>(random() % 3));
+    if (row_of[project] < 0) {
+      row_of[project] = static_cast<int>(first.size());
+      first.push_back(name);
+    }
+    entries.push_back({name, "01-02-1995", "", "", ""});
+    rows.push_back(static_cast<std::size_t>(row_of[project]));
+  }
+  const ReportEntries read = MakeReportEntries(entries);
+  EXPECT_EQ(read.projects(), first);
+  ASSERT_EQ(read.size(), rows.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    ASSERT_EQ(read.project_of(i), rows[i]) << entries[i].project;
   }
 }
 
