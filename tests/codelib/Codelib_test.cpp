@@ -17,12 +17,12 @@ constexpr const char* kFirstData = "c:\\tovik\\00000002.DAT";
 constexpr const char* kSecondData = "c:\\tovik\\00000003.DAT";
 
 TEST_F(CodeLibraryTest, SavedPiecesAreStoredByteForByte) {
-  SavePiece("Window helpers, part 1, with commas", "Sub Main ()\r\nEnd Sub");
+  SavePiece("Window helpers, first set, with commas", "Sub Main ()\r\nEnd Sub");
   EXPECT_FALSE(codelib().loaded());
   SavePiece("Empty", "");
 
   EXPECT_EQ(Bytes(kIndexPath),
-            "\"00000002.DAT\",\"Window helpers, part 1, with commas\"\r\n"
+            "\"00000002.DAT\",\"Window helpers, first set, with commas\"\r\n"
             "\"00000003.DAT\",\"Empty\"\r\n");
   EXPECT_EQ(Bytes(kFirstData), "Sub Main ()\r\nEnd Sub\r\n");
   EXPECT_EQ(Bytes(kSecondData), "\r\n");
