@@ -8,6 +8,7 @@
 #include "codelib/ApiCopy.h"
 #include "codelib/ApiParsers.h"
 #include "platform/BusyPointer.h"
+#include "platform/ViewIndex.h"
 
 namespace tovik {
 
@@ -19,45 +20,6 @@ constexpr int kListWidth = 7560;
 constexpr int kButtonTop = 3360;
 // A name column of 25 average characters plus 5, in dialog units.
 const std::vector<int> kTabStops{100, 120};
-
-// Lines compared whole and exactly, for Add's test of whether the chosen list
-// holds a line already: an open-addressing table over views into the lists,
-// sized once, so a test costs one hash and no allocation however many lines
-// there are. It lives for one Add, while the lists it points into stay as
-// they are.
-class LineSet {
- public:
-  explicit LineSet(std::size_t lines) {
-    std::size_t size = 16;
-    while (size < 2 * lines) size *= 2;
-    slots_.resize(size);
-    lines_.reserve(lines);
-  }
-
-  // False when the set holds the line already.
-  bool Insert(std::string_view line) {
-    const std::size_t hash = std::hash<std::string_view>{}(line);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (slot.line == 0) {
-        lines_.push_back(line);
-        slot = {tag, static_cast<std::uint32_t>(lines_.size())};
-        return true;
-      }
-      if (slot.tag == tag && lines_[slot.line - 1] == line) return false;
-    }
-  }
-
- private:
-  struct Slot {
-    std::uint32_t tag = 0;   // the hash's upper half, so most mismatches need no compare
-    std::uint32_t line = 0;  // 1 + the line's index in lines_; 0 for a free slot
-  };
-  std::vector<Slot> slots_;  // never more than half full
-  std::vector<std::string_view> lines_;
-};
 
 }  // namespace
 
@@ -158,13 +120,16 @@ void ApiCons::AddSelected() {
   const std::vector<std::string>& chosen = chosen_->items();
   // Every line of the chosen list and every line added now: a name that
   // begins another is still added.
-  LineSet present(chosen.size() + selected.size());
-  for (const std::string& line : chosen) present.Insert(line);
+  // Lines compared whole and exactly, by views into the lists, which stay as
+  // they are meanwhile: one hash and no allocation per line.
+  ViewIndex present(chosen.size() + selected.size());
+  const auto none = [] { return 0u; };
+  for (const std::string& line : chosen) present.FindOrAdd(line, none);
   std::vector<std::string> added;
   added.reserve(selected.size());
   for (int index : selected) {
     const std::string& line = source[static_cast<size_t>(index)];
-    if (present.Insert(line)) added.push_back(line);
+    if (present.FindOrAdd(line, none).second) added.push_back(line);
   }
   chosen_->AddItems(std::move(added));
   source_->ClearSelection();

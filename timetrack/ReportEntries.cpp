@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/Text.h"
+#include "platform/ViewIndex.h"
 
 namespace tovik {
 
@@ -88,15 +89,6 @@ int MinutesOf(std::string_view duration) {
   return DurationMinutes(duration);
 }
 
-// FNV-1a over the bytes.
-std::uint32_t HashOf(std::string_view bytes) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : bytes) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-  return hash;
-}
-
 }  // namespace
 
 std::optional<ReportDay> ReadReportDate(std::string_view text) {
@@ -173,30 +165,12 @@ class ReportEntries::Builder {
   }
 
  private:
-  // A spelling seen before: its bytes (a view into the report's text, which
-  // stays in place while entries are added), their hash and the row.
-  struct Spelling {
-    std::string_view bytes;
-    std::uint32_t hash = 0;
-    std::uint32_t row = 0;
-  };
-
   // The project's row, added when it is new. A spelling seen before is found
-  // by its exact bytes in an open-addressing table; another is lower-cased in
-  // a buffer kept from entry to entry, so a known project costs no allocation.
+  // by its exact bytes (views into the report's text, which stays in place
+  // while entries are added); another is lower-cased in a buffer kept from
+  // entry to entry, so a known project costs no allocation.
   std::uint32_t Row(std::string_view project) {
-    const std::uint32_t hash = HashOf(project);
-    std::size_t slot = hash & mask_;
-    while (slots_[slot] != 0) {
-      const Spelling& seen = spellings_[slots_[slot] - 1];
-      if (seen.hash == hash && seen.bytes == project) return seen.row;
-      slot = (slot + 1) & mask_;
-    }
-    const std::uint32_t row = RowOfKey(project);
-    spellings_.push_back({project, hash, row});
-    slots_[slot] = static_cast<std::uint32_t>(spellings_.size());
-    if (spellings_.size() * 2 > slots_.size()) Grow();
-    return row;
+    return spellings_.FindOrAdd(project, [&] { return RowOfKey(project); }).first;
   }
 
   // The row of the project by its lower-cased name; a new name is a new row,
@@ -213,24 +187,8 @@ class ReportEntries::Builder {
     return found->second;
   }
 
-  // Doubles the table and places every spelling anew.
-  void Grow() {
-    slots_.assign(slots_.size() * 2, 0);
-    mask_ = slots_.size() - 1;
-    for (std::size_t i = 0; i < spellings_.size(); ++i) {
-      std::size_t slot = spellings_[i].hash & mask_;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-      slots_[slot] = static_cast<std::uint32_t>(i + 1);
-    }
-  }
-
-  static constexpr std::size_t kFirstSlots = 128;  // a power of two
-
   ReportEntries& report_;
-  std::vector<Spelling> spellings_;
-  // Index + 1 into spellings_ of the spelling in each slot; 0 for a free slot.
-  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kFirstSlots, 0);
-  std::size_t mask_ = kFirstSlots - 1;
+  ViewIndex spellings_{128};
   std::unordered_map<std::string, std::uint32_t> rows_;
   std::string key_;
 };
