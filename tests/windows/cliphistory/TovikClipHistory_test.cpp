@@ -152,12 +152,18 @@ TEST_F(TovikClipHistory, ChoosingAnEntryPutsItBackAndAddsNone) {
   ASSERT_EQ(GetForegroundWindow(), tovik.toolbar());
   const std::vector<HWND> lists = WindowsOf(tovik.process().id(), L"ComboLBox");
   ASSERT_EQ(lists.size(), 1u);
-  const int item_height = static_cast<int>(SendMessageW(lists[0], LB_GETITEMHEIGHT, 0, 0));
-  const int top = static_cast<int>(SendMessageW(lists[0], LB_GETTOPINDEX, 0, 0));
-  RECT list_area{};
-  GetClientRect(lists[0], &list_area);
-  POINT second{list_area.right / 2, (1 - top) * item_height + item_height / 2};
-  ClientToScreen(lists[0], &second);
+  // The drop-down counts as open before its list is shown in its place: the point of
+  // the second line is taken once the list is the window under it.
+  POINT second{};
+  ASSERT_TRUE(WaitFor([&] {
+    const int item_height = static_cast<int>(SendMessageW(lists[0], LB_GETITEMHEIGHT, 0, 0));
+    const int top = static_cast<int>(SendMessageW(lists[0], LB_GETTOPINDEX, 0, 0));
+    RECT list_area{};
+    GetClientRect(lists[0], &list_area);
+    second = {list_area.right / 2, (1 - top) * item_height + item_height / 2};
+    ClientToScreen(lists[0], &second);
+    return IsWindowVisible(lists[0]) && WindowFromPoint(second) == lists[0];
+  })) << "the drop-down list is not shown";
   ClickAtPoint(second);
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE; }));
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
