@@ -985,12 +985,19 @@ bool Win32Platform::ReplaceFile(const std::string& from, const std::string& to) 
 
 namespace {
 
-// True when another process has the file open without letting it be deleted.
-bool HeldOpen(const std::wstring& path) {
+// Whether a move over the file that was refused ("access denied") may get
+// through when tried again: someone has the file open without letting it be
+// deleted, or had it until a moment ago (the probe, made after the refusal,
+// can open it for deletion now). A file that cannot be opened for deletion
+// for another reason, or is read-only (Windows refuses a move over it),
+// refuses every move.
+bool MayBeHeld(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   UniqueHandle probe = AdoptHandle(
       CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return !probe && GetLastError() == ERROR_SHARING_VIOLATION;
+  return probe || GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace
@@ -1002,7 +1009,7 @@ bool Win32Platform::RetryWhileHeld(const std::function<bool()>& attempt,
     if (attempt()) return true;
     const DWORD error = GetLastError();
     const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                      (error == ERROR_ACCESS_DENIED && target != nullptr && HeldOpen(*target));
+                      (error == ERROR_ACCESS_DENIED && target != nullptr && MayBeHeld(*target));
     if (!held || std::chrono::steady_clock::now() >= deadline) {
       SetLastError(error);
       return false;

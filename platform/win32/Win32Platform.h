@@ -163,8 +163,9 @@ class Win32Platform final : public Platform {
   // held open by someone else, or busy_file_wait_ has passed. GetLastError()
   // afterwards is that of the last attempt. A move over a held file fails
   // with "access denied", as one over a read-only file does: with `target`
-  // given, that error counts as held only when the target cannot be opened
-  // for deletion because someone else has it open.
+  // given, that error counts as held when someone else has the target open
+  // without letting it be deleted, or when the target can be opened for
+  // deletion again (a hold that ended right after the refusal).
   bool RetryWhileHeld(const std::function<bool()>& attempt, const std::wstring* target = nullptr);
   std::chrono::milliseconds busy_file_wait_{1000};
   std::function<void()> on_busy_file_;

@@ -6,8 +6,10 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/Files.h"
 #include "platform/win32/Win32Platform.h"
@@ -146,6 +148,39 @@ TEST_F(HeldFileTest, ATargetThatRefusesTheRewriteFailsAtOnce) {
   EXPECT_EQ(busy, 0);
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_FALSE(fs::exists(SaveTemporaryPath(test::ToUtf8(folder))));
+}
+
+// A program that opens the file again and again for a moment (the way a
+// reader polls a log) can be gone by the time a refused move looks who holds
+// the file; the move is tried again all the same, so no rewrite fails.
+TEST_F(HeldFileTest, AFileReadOverAndOverForMomentsIsStillRewrittenEveryTime) {
+  const std::wstring target = target_.wstring();
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    while (!stop) {
+      HANDLE file = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+      if (file != INVALID_HANDLE_VALUE) {
+        char buffer[256];
+        DWORD read = 0;
+        ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+        CloseHandle(file);
+        ++reads;
+      }
+      Sleep(1);
+    }
+  });
+  int failed = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (!SaveFileWhole(platform_, test::ToUtf8(target_), i % 2 ? kNew : kOld)) ++failed;
+  }
+  stop = true;
+  reader.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(failed, 0) << "of 300 rewrites";
+  EXPECT_EQ(ReadBytes(target_), kNew);
+  EXPECT_FALSE(fs::exists(SaveTemporaryPath(test::ToUtf8(target_))));
 }
 
 }  // namespace

@@ -208,7 +208,9 @@ TEST_F(IdeKeysWineTest, ASlowIdeStillGetsTheTitleAndTheClockOfTheChosenProject) 
 
   // The clock runs for the new project: a pause logs the stretch under its name.
   ASSERT_TRUE(tovik.ClickButton(kPauseButton));
-  ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(log_path_).find("\r\n") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(log_path_).find("\r\n") != std::string::npos; }))
+      << "tovik says: "
+      << Narrow(FindMessageBox(tovik.process().id()).value_or(MessageBoxWindow{}).text);
   const std::string log = ReadFileBytes(log_path_);
   EXPECT_EQ(log.rfind("\"" + Narrow(name) + "\",", 0), 0u) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;

@@ -41,7 +41,9 @@ TEST(TimeLogReadTest, ReadingIntoAKeptBufferGivesWhatReadTextFileGives) {
     SCOPED_TRACE(c.name);
     const std::wstring file = folder + c.file;
     if (c.bytes) wine::WriteFileBytes(file, *c.bytes);
-    if (c.folder) ASSERT_TRUE(CreateDirectoryW(file.c_str(), nullptr));
+    if (c.folder) {
+      ASSERT_TRUE(CreateDirectoryW(file.c_str(), nullptr));
+    }
     const std::string path = Narrow(file);
     const std::optional<std::string> whole = platform.ReadTextFile(path);
     std::string text(large.size() + 100, 'x');
@@ -51,7 +53,9 @@ TEST(TimeLogReadTest, ReadingIntoAKeptBufferGivesWhatReadTextFileGives) {
     const bool ascii = c.bytes && std::all_of(c.bytes->begin(), c.bytes->end(), [](char b) {
                          return static_cast<unsigned char>(b) < 0x80;
                        });
-    if (ascii) EXPECT_EQ(text.data(), buffer);
+    if (ascii) {
+      EXPECT_EQ(text.data(), buffer);
+    }
   }
 }
 
