@@ -90,6 +90,15 @@ bool Selected(HWND list, int index) {
   return SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
 }
 
+std::string SelectedLines(HWND list) {
+  std::string lines;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    if (Selected(list, i)) lines += " " + std::to_string(i);
+  }
+  return lines;
+}
+
 class CodeLibraryWineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,7 +183,11 @@ class CodeLibraryWineTest : public ::testing::Test {
     }
     ClickLine(source, ctrl_extra, VK_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return Selected(source, ctrl_extra); })) << "Ctrl+click";
-    ASSERT_TRUE(Selected(source, first)) << "the Ctrl+click kept the earlier lines";
+    ASSERT_TRUE(Selected(source, first))
+        << "the Ctrl+click kept the earlier lines; selected:" << SelectedLines(source) << " anchor "
+        << SendMessageW(source, LB_GETANCHORINDEX, 0, 0) << " caret "
+        << SendMessageW(source, LB_GETCARETINDEX, 0, 0) << " Ctrl now "
+        << ((GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0);
     ASSERT_TRUE(ClickOn(GetDlgItem(api, kAddId)));
     HWND chosen = GetDlgItem(api, kChosenId);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(chosen, LB_GETCOUNT, 0, 0) == expected_count; }))
