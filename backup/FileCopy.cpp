@@ -28,7 +28,7 @@ CopyOutcome CopyOneFile(Platform& platform, const std::string& source,
   BinaryOpen out = platform.OpenBinaryWrite(destination);
   if (!out.file) return Failed(out.error);
 
-  const std::uint64_t block = std::min<std::uint64_t>(kCopyBlockSize, *length);
+  const std::uint64_t block = std::min<std::uint64_t>(kCopyBlockSize * kCopyRunBlocks, *length);
   std::vector<char> buffer(static_cast<std::size_t>(block));
   std::uint64_t position = 0;
   auto copy_part = [&](std::size_t size) -> CopyOutcome {
@@ -40,7 +40,7 @@ CopyOutcome CopyOneFile(Platform& platform, const std::string& source,
     return {true, 0, false};
   };
   if (*length > 0) {
-    // Whole blocks while more than one block remains, then the rest.
+    // Whole runs of blocks while more than one run remains, then the rest.
     do {
       if (CopyOutcome step = copy_part(static_cast<std::size_t>(block)); !step.ok) return step;
     } while (position<*length&& * length - position> block);

@@ -8,8 +8,11 @@
 
 namespace tovik {
 
-// The copy reads and writes in blocks of this size (the last one smaller).
+// The copy's block; it reads and writes up to kCopyRunBlocks of them at a
+// time (the last read smaller), which makes the same copy with a 36th of the
+// system calls.
 constexpr std::size_t kCopyBlockSize = 28672;
+constexpr std::size_t kCopyRunBlocks = 36;
 
 struct CopyOutcome {
   bool ok = false;

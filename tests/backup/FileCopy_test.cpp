@@ -18,17 +18,22 @@ class FileCopyTest : public ::testing::Test {
   FakePlatform fake_;
 };
 
-TEST_F(FileCopyTest, CopiesAreIdenticalAtAndAroundTheBlockSize) {
+TEST_F(FileCopyTest, CopiesAreIdenticalAtAndAroundTheBlockAndRunSizes) {
   struct Case {
     std::size_t size;
     std::vector<std::size_t> reads;
   };
+  constexpr std::size_t kRun = kCopyRunBlocks * kCopyBlockSize;
   const Case cases[] = {
       {0, {}},
       {100, {100}},
       {kCopyBlockSize, {kCopyBlockSize}},
-      {kCopyBlockSize + 1, {kCopyBlockSize, 1}},
-      {3 * kCopyBlockSize, {kCopyBlockSize, kCopyBlockSize, kCopyBlockSize}},
+      {kCopyBlockSize + 1, {kCopyBlockSize + 1}},
+      {3 * kCopyBlockSize, {3 * kCopyBlockSize}},
+      {kRun, {kRun}},
+      {kRun + 1, {kRun, 1}},
+      {2 * kRun, {kRun, kRun}},
+      {2 * kRun + kCopyBlockSize, {kRun, kRun, kCopyBlockSize}},
   };
   for (const Case& c : cases) {
     FakePlatform fake;

@@ -1,5 +1,5 @@
-// The backup's one-file copy (28672-byte blocks through the platform's binary
-// files) of a 1 GiB file, against cp copying the same file.
+// The backup's one-file copy (runs of 28672-byte blocks through the platform's
+// binary files) of a 1 GiB file, against cp copying the same file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
