@@ -164,6 +164,7 @@ TEST_F(TovikClipHistory, ChoosingAnEntryPutsItBackAndAddsNone) {
     ClientToScreen(lists[0], &second);
     return IsWindowVisible(lists[0]) && WindowFromPoint(second) == lists[0];
   })) << "the drop-down list is not shown";
+  ASSERT_TRUE(RestPointerAt(second));
   ClickAtPoint(second);
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE; }));
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);

@@ -61,12 +61,13 @@ POINT ItemPoint(HWND list, int index) {
   return point;
 }
 
-// Clicks on a line, with a modifier key held (0: none): the key and the
-// mouse go in one input, so a click cannot overtake the key, and the two
-// clicks of a double-click come within the double-click time however busy
-// the machine is.
+// Clicks on a line, with a modifier key held (0: none), once the pointer
+// rests on it: the key and the mouse go in one input, so a click cannot
+// overtake the key, and the two clicks of a double-click come within the
+// double-click time however busy the machine is.
 void ClickLine(HWND list, int index, WORD modifier = 0, int clicks = 1) {
   const POINT point = ItemPoint(list, index);
+  EXPECT_TRUE(RestPointerAt(point)) << "the pointer does not rest on line " << index;
   auto mouse = [&](DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;

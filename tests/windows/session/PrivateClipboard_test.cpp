@@ -104,7 +104,9 @@ TEST(PrivateClipboardWineTest, AMarkedCopyAddsNoEntryAndShowsNothing) {
     ASSERT_TRUE(peer.WaitForDraws(++changes));
     if (!mark.private_copy) ++entries;
     EXPECT_EQ(ItemCount(combo), entries);
-    if (!mark.private_copy) EXPECT_EQ(LastItem(combo), text);
+    if (!mark.private_copy) {
+      EXPECT_EQ(LastItem(combo), text);
+    }
     EXPECT_FALSE(FindMessageBox(tovik.process().id()).has_value());
   }
 }

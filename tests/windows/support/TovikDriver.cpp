@@ -314,12 +314,6 @@ INPUT MouseAtPoint(POINT point, DWORD flags) {
   return input;
 }
 
-INPUT MouseAt(HWND hwnd, DWORD flags) {
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  return MouseAtPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, flags);
-}
-
 }  // namespace
 
 void ClickAt(HWND hwnd, bool right) {
@@ -337,44 +331,46 @@ void ClickAtPoint(POINT point, bool right) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
-void HoverOver(HWND hwnd) {
-  INPUT move = MouseAt(hwnd, 0);
-  SendInput(1, &move, sizeof(INPUT));
-}
-
-::testing::AssertionResult HoverOn(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  const auto pointer_at_centre = [&] {
+bool RestPointerAt(POINT point) {
+  const auto pointer_there = [&] {
     POINT at{};
     GetCursorPos(&at);
-    return at.x == centre.x && at.y == centre.y;
+    return at.x == point.x && at.y == point.y;
   };
-  if (!WaitFor([&] { return IsWindowVisible(hwnd) && WindowFromPoint(centre) == hwnd; },
-               std::chrono::seconds(5))) {
-    return ::testing::AssertionFailure()
-           << "control " << GetDlgCtrlID(hwnd) << " is not seen: " << PointerReport(hwnd);
-  }
-  HoverOver(hwnd);
+  const auto move = [&] {
+    INPUT input = MouseAtPoint(point, 0);
+    SendInput(1, &input, sizeof(INPUT));
+  };
+  move();
   // Pointer events of earlier input may still come in after the move (under Wine the X
   // server reports its warps late) and put the pointer back: move it again then.
   auto since = std::chrono::steady_clock::now();
   auto moved = since;
-  const bool settled = WaitFor(
+  return WaitFor(
       [&] {
         const auto now = std::chrono::steady_clock::now();
-        if (!pointer_at_centre()) {
+        if (!pointer_there()) {
           since = now;
           if (now - moved > std::chrono::milliseconds(200)) {
-            HoverOver(hwnd);
+            move();
             moved = now;
           }
         }
         return now - since > std::chrono::milliseconds(100);
       },
       std::chrono::seconds(10));
-  if (!settled) {
+}
+
+::testing::AssertionResult HoverOn(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if (!WaitFor([&] { return IsWindowVisible(hwnd) && WindowFromPoint(centre) == hwnd; },
+               std::chrono::seconds(5))) {
+    return ::testing::AssertionFailure()
+           << "control " << GetDlgCtrlID(hwnd) << " is not seen: " << PointerReport(hwnd);
+  }
+  if (!RestPointerAt(centre)) {
     return ::testing::AssertionFailure()
            << "the pointer does not stay on " << GetDlgCtrlID(hwnd) << ": " << PointerReport(hwnd);
   }

@@ -95,10 +95,13 @@ void ClickAtPoint(POINT point, bool right = false);
 // A click as a user makes it: once the control is seen at its centre and the
 // pointer has come to rest there. Fails when the pointer moves off meanwhile.
 ::testing::AssertionResult ClickOn(HWND hwnd, bool right = false);
-// Moves the real mouse pointer over the centre of a window.
-void HoverOver(HWND hwnd);
-// Moves the pointer over the centre of a window and waits until it rests there (it is
-// moved there again when a late pointer event took it elsewhere).
+// Moves the pointer to a point of the screen and waits until it rests there (it is
+// moved there again when a late pointer event took it elsewhere); false when it does
+// not come to rest. A press made right after a move may meet such a late event while
+// the button is down: a list that holds the mouse then drags its selection to where
+// the earlier input was.
+bool RestPointerAt(POINT point);
+// The same over the centre of a window, once the window is seen there.
 ::testing::AssertionResult HoverOn(HWND hwnd);
 // Hovers over the window (HoverOn) until `shown` holds. Under Wine a single synthetic
 // pointer move now and then reaches no window although the pointer rests on the control
