@@ -453,12 +453,21 @@ std::optional<std::wstring> ProfileText(const std::wstring& path) {
       AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return std::nullopt;
+  if (!file || !GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  // Failures of this function's own set their error, so that no earlier one
+  // (a sharing violation) makes the caller wait for nothing.
+  if (size.QuadPart > (16 << 20)) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return std::nullopt;
+  }
   std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
   DWORD read = 0;
   if (!bytes.empty() &&
-      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
+      !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+    return std::nullopt;
+  }
+  if (read != bytes.size()) {
+    SetLastError(ERROR_HANDLE_EOF);
     return std::nullopt;
   }
   if (bytes.rfind("\xFF\xFE", 0) == 0) {
@@ -523,7 +532,9 @@ bool Win32Platform::WriteProfileWhole(const std::wstring& path, const std::wstri
   }
   // --- Reliability: a file held open by another process for a moment (a virus
   // scanner does this) is waited for before it is read; held longer, the read fails.
-  RetryWhileHeld([&] { return ProfileText(path).has_value(); }, &path);
+  // A held file refuses the read with a sharing violation; no look at the
+  // target is needed (that is for moves, which a hold refuses as "access denied").
+  RetryWhileHeld([&] { return ProfileText(path).has_value(); });
   const std::optional<std::wstring> before = ProfileText(path);
   if (!before) return false;
   const std::wstring temporary = path + L".tovik-tmp";

@@ -148,9 +148,9 @@ class Win32Platform final : public Platform {
 
   // --- Files held open by another process ---
   // WriteTextFile's open and ReplaceFile's move are tried again while another
-  // process holds the file open without sharing (a virus scanner or a backup
-  // program does so for a moment), for up to `wait` (one second unless set),
-  // before they count as failed. `on_busy` runs after each attempt that found
+  // process holds the file open (a virus scanner or a backup program does so
+  // for a moment), or had it open until right after the refusal, for up to
+  // `wait` (one second unless set), before they count as failed. `on_busy` runs after each attempt that found
   // the file held, before the next one (tests use it to let go of the file).
   void SetBusyFileWait(std::chrono::milliseconds wait, std::function<void()> on_busy = {}) {
     busy_file_wait_ = wait;

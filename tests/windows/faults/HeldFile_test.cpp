@@ -1,4 +1,4 @@
-// A file rewritten whole while another process holds it open without sharing.
+// A file rewritten whole while another process holds it open.
 // Held for good, the rewrite fails and the file keeps its old content with no
 // temporary file beside it; held for a moment, the rewrite waits and succeeds.
 // The rewrites are the time log's, the revision history's and the code
@@ -26,10 +26,11 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// file_holder.exe holding one file until Release().
+// file_holder.exe holding one file until Release(), sharing nothing or only
+// its deletion.
 class Holder {
  public:
-  explicit Holder(const fs::path& file) {
+  explicit Holder(const fs::path& file, bool share_delete = false) {
     const std::wstring base = L"tovik-holder-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64());
     held_.reset(CreateEventW(nullptr, TRUE, FALSE, (base + L"-held").c_str()));
@@ -37,6 +38,7 @@ class Holder {
     released_.reset(CreateEventW(nullptr, TRUE, FALSE, (base + L"-released").c_str()));
     std::wstring command =
         L"\"" + test::BinDirectory() + L"\\file_holder.exe\" \"" + file.wstring() + L"\" " + base;
+    if (share_delete) command += L" share-delete";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -148,6 +150,26 @@ TEST_F(HeldFileTest, ATargetThatRefusesTheRewriteFailsAtOnce) {
   EXPECT_EQ(busy, 0);
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_FALSE(fs::exists(SaveTemporaryPath(test::ToUtf8(folder))));
+}
+
+// A move over a file that someone holds open is refused with "access denied"
+// even when the holder shares its deletion; the file can then be opened for
+// deletion, which is also how it looks right after a brief hold has ended. The
+// move is tried again, and gets through once the holder lets go.
+TEST_F(HeldFileTest, AMoveRefusedWhileTheFileCanBeOpenedForDeletionIsTriedAgain) {
+  const std::string expected = Undisturbed(kRewrites[0]);
+  std::ofstream(target_, std::ios::binary) << kOld;
+  Holder holder(target_, /*share_delete=*/true);
+  ASSERT_TRUE(holder.holding());
+  int busy = 0;
+  platform_.SetBusyFileWait(60s, [&] {
+    ++busy;
+    holder.Release();
+  });
+  EXPECT_TRUE(SaveFileWhole(platform_, test::ToUtf8(target_), kNew));
+  EXPECT_EQ(busy, 1);
+  EXPECT_EQ(ReadBytes(target_), expected);
+  EXPECT_FALSE(fs::exists(SaveTemporaryPath(test::ToUtf8(target_))));
 }
 
 // A program that opens the file again and again for a moment (the way a
