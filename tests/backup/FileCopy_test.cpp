@@ -66,11 +66,15 @@ TEST_F(FileCopyTest, AFileCopiedOntoItselfIsLeftAsItIs) {
 }
 
 TEST_F(FileCopyTest, FailuresGiveThePlatformsErrorNumber) {
+  constexpr std::size_t kRun = kCopyRunBlocks * kCopyBlockSize;
   fake_.PutFile("c:\\f.frm", Bytes(3 * kCopyBlockSize, 'f'));
+  fake_.PutFile("c:\\big.frm", Bytes(2 * kRun, 'b'));
   fake_.RefuseWrites("c:\\locked");
   fake_.MakeDirectory("c:\\locked");
   fake_.MakeDirectory("c:\\full");
   fake_.FailBinaryWritesAfter("c:\\full\\f.frm", kCopyBlockSize + 10);
+  // Full after the first run was written whole.
+  fake_.FailBinaryWritesAfter("c:\\full\\big.frm", kRun + 10);
   struct Case {
     const char* source;
     const char* destination;
@@ -79,7 +83,7 @@ TEST_F(FileCopyTest, FailuresGiveThePlatformsErrorNumber) {
   const Case cases[] = {
       {"c:\\missing.frm", "c:\\x.frm", 2},     {"c:\\no\\such\\f.frm", "c:\\x.frm", 3},
       {"c:\\f.frm", "c:\\no\\such\\f.frm", 3}, {"c:\\f.frm", "c:\\locked\\f.frm", 5},
-      {"c:\\f.frm", "c:\\full\\f.frm", 112},
+      {"c:\\f.frm", "c:\\full\\f.frm", 112},   {"c:\\big.frm", "c:\\full\\big.frm", 112},
   };
   for (const Case& c : cases) {
     const CopyOutcome outcome = CopyOneFile(fake_, c.source, c.destination);

@@ -22,11 +22,13 @@ class BinaryFilesTest : public ::testing::Test {
 };
 
 TEST_F(BinaryFilesTest, CopiesAreIdenticalWhateverTheSizeAndWhateverWasThere) {
-  for (std::size_t size :
-       {std::size_t{0}, kCopyBlockSize, kCopyBlockSize + 1, std::size_t{100000}}) {
+  constexpr std::size_t kRun = kCopyRunBlocks * kCopyBlockSize;
+  for (std::size_t size : {std::size_t{0}, kCopyBlockSize, kCopyBlockSize + 1, std::size_t{100000},
+                           kRun, 2 * kRun + kCopyBlockSize + 1}) {
     const std::string bytes = Pattern(size, static_cast<int>(size % 7));
     WriteFileBytes(Widen(Path("source.bin")), bytes);
-    WriteFileBytes(Widen(Path("copy.bin")), Pattern(200000, 1));  // longer than any source
+    // Longer than any source.
+    WriteFileBytes(Widen(Path("copy.bin")), Pattern(3 * kRun, 1));
     const CopyOutcome outcome = CopyOneFile(platform_, Path("source.bin"), Path("copy.bin"));
     EXPECT_TRUE(outcome.ok) << size << ": error " << outcome.error;
     EXPECT_TRUE(ReadFileBytes(Widen(Path("copy.bin"))) == bytes) << size << " bytes differ";

@@ -165,6 +165,8 @@ TEST_F(TovikClipHistory, ChoosingAnEntryPutsItBackAndAddsNone) {
     return IsWindowVisible(lists[0]) && WindowFromPoint(second) == lists[0];
   })) << "the drop-down list is not shown";
   ASSERT_TRUE(RestPointerAt(second));
+  // Resting on a line of the open list chooses nothing yet.
+  EXPECT_EQ(RunClipPeer(L"get").output, "latest");
   ClickAtPoint(second);
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE; }));
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);

@@ -67,6 +67,12 @@ POINT ItemPoint(HWND list, int index) {
 // double-click time however busy the machine is.
 void ClickLine(HWND list, int index, WORD modifier = 0, int clicks = 1) {
   const POINT point = ItemPoint(list, index);
+  POINT in_list = point;
+  ScreenToClient(list, &in_list);
+  EXPECT_EQ(WindowFromPoint(point), list) << "line " << index << " is not seen";
+  EXPECT_EQ(LOWORD(SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(in_list.x, in_list.y))),
+            index)
+      << "line " << index << " is not at its point";
   EXPECT_TRUE(RestPointerAt(point)) << "the pointer does not rest on line " << index;
   auto mouse = [&](DWORD flags) {
     INPUT input{};
@@ -185,7 +191,7 @@ class CodeLibraryWineTest : public ::testing::Test {
     ClickLine(source, ctrl_extra, VK_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return Selected(source, ctrl_extra); })) << "Ctrl+click";
     ASSERT_TRUE(Selected(source, first))
-        << "the Ctrl+click kept the earlier lines; selected:" << SelectedLines(source) << " anchor "
+        << "the Ctrl+click lost the earlier lines; selected:" << SelectedLines(source) << " anchor "
         << SendMessageW(source, LB_GETANCHORINDEX, 0, 0) << " caret "
         << SendMessageW(source, LB_GETCARETINDEX, 0, 0) << " Ctrl now "
         << ((GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0);
