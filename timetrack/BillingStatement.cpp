@@ -42,14 +42,15 @@ bool PrintStatement(Platform& platform, const ReportRun& run, const Tabulation& 
   const ReportEntries& log = *run.log;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const std::string project(log.project(i));
+    const TimeLogReader::Fields fields = log.fields(i);
+    const std::string project(fields[ReportEntries::kProject]);
     platform.PrintText(project, false);
     // A name that fills the columns before the date would run into it.
     if (CharCount(project) >= kStatementDateColumn - 1) platform.PrintText("", true);
     platform.PrintTab(kStatementDateColumn);
-    platform.PrintText(std::string(log.date(i)), false);
+    platform.PrintText(std::string(fields[ReportEntries::kDate]), false);
     platform.PrintTab(kStatementDurationColumn);
-    platform.PrintText(std::string(log.duration(i)), true);
+    platform.PrintText(std::string(fields[ReportEntries::kDuration]), true);
   }
   for (const std::string& line : PrintStatementTotals(tab, rate)) document.Line(line);
   return document.End();

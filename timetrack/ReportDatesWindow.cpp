@@ -124,12 +124,13 @@ void ReportDatesWindow::Open() {
     return;
   }
   viewer_.Hide();
-  std::optional<ReportEntries> read = ReadReportEntries(platform(), log_file_path_());
-  if (!read) {
+  // Read into the table kept from the opening before last, whose memory is
+  // used again; the table shown stays as it is when the read fails.
+  if (!ReadReportEntriesInto(platform(), log_file_path_(), spare_entries_)) {
     platform().Beep();
     return;
   }
-  entries_ = std::move(*read);
+  std::swap(entries_, spare_entries_);
   from_box_->SetText(entries_.empty() ? "" : std::string(entries_.date(0)));
   through_box_->SetText(entries_.empty() ? "" : std::string(entries_.date(entries_.size() - 1)));
   project_box_->Clear();

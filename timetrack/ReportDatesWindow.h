@@ -78,6 +78,7 @@ class ReportDatesWindow final : public Form {
   std::function<std::string()> log_file_path_;
   std::function<float()> billing_rate_;
   ReportEntries entries_;
+  ReportEntries spare_entries_;
   bool running_ = false;
   std::vector<std::function<void()>> when_idle_;
 

@@ -131,9 +131,18 @@ int DurationMinutes(std::string_view duration) {
   return WholeValOfTwo(hours) * 60 + WholeValOfTwo(minutes);
 }
 
+TimeLogReader::Fields ReportEntries::fields(std::size_t i) const {
+  // The line was read when the table was made, so it reads again.
+  TimeLogReader reader(std::string_view(text_).substr(entries_[i].line));
+  TimeLogReader::Fields fields;
+  reader.Next(fields);
+  return fields;
+}
+
 TimeLogEntry ReportEntries::entry(std::size_t i) const {
-  return {std::string(project(i)), std::string(date(i)), std::string(start(i)), std::string(end(i)),
-          std::string(duration(i))};
+  const TimeLogReader::Fields f = fields(i);
+  return {std::string(f[kProject]), std::string(f[kDate]), std::string(f[kStart]),
+          std::string(f[kEnd]), std::string(f[kDuration])};
 }
 
 std::optional<std::size_t> ReportEntries::ProjectRow(const std::string& name) const {
@@ -150,13 +159,9 @@ class ReportEntries::Builder {
  public:
   explicit Builder(ReportEntries& report) : report_(report) {}
 
-  void Add(const TimeLogReader::Fields& fields) {
+  void Add(const TimeLogReader::Fields& fields, std::size_t line_at) {
     Entry entry;
-    const char* const base = report_.text_.data();
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-      entry.at[k] = static_cast<std::uint32_t>(fields[k].data() - base);
-      entry.size[k] = static_cast<std::uint32_t>(fields[k].size());
-    }
+    entry.line = static_cast<std::uint32_t>(line_at);
     entry.project = Row(fields[kProject]);
     entry.day = DayOf(fields[kDate]);
     if (entry.day == 0) report_.dates_readable_ = false;
@@ -195,28 +200,8 @@ class ReportEntries::Builder {
 
 ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
   ReportEntries report;
-  std::size_t size = 0;
-  for (const TimeLogEntry& e : entries) {
-    size += e.project.size() + e.date.size() + e.start.size() + e.end.size() + e.duration.size();
-  }
-  report.text_.reserve(size);
-  for (const TimeLogEntry& e : entries) {
-    for (const std::string* field : {&e.project, &e.date, &e.start, &e.end, &e.duration}) {
-      report.text_ += *field;
-    }
-  }
-  report.entries_.reserve(entries.size());
-  ReportEntries::Builder builder(report);
-  std::size_t at = 0;
-  for (const TimeLogEntry& e : entries) {
-    TimeLogReader::Fields fields;
-    std::size_t k = 0;
-    for (const std::string* field : {&e.project, &e.date, &e.start, &e.end, &e.duration}) {
-      fields[k++] = std::string_view(report.text_).substr(at, field->size());
-      at += field->size();
-    }
-    builder.Add(fields);
-  }
+  report.text_ = TimeLogText(entries, entries.size());
+  report.ReadText();
   return report;
 }
 
@@ -240,15 +225,20 @@ bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEn
     return false;
   };
   if (ReadTimeLogText(platform, path, into.text_) != TimeLogError::kNone) return fail();
-  // Fields are kept as 32-bit places in the text; ReadTextFile gives far less.
+  // Lines are kept as 32-bit places in the text; ReadTextFile gives far less.
   if (into.text_.size() > std::numeric_limits<std::uint32_t>::max()) return fail();
-  into.entries_.reserve(TimeLogEntriesHint(into.text_));
-  ReportEntries::Builder builder(into);
-  TimeLogReader reader(into.text_);
-  TimeLogReader::Fields fields;
-  while (reader.Next(fields)) builder.Add(fields);
-  if (reader.bad_line() != 0) return fail();
+  if (!into.ReadText()) return fail();
   return true;
+}
+
+bool ReportEntries::ReadText() {
+  // The hint counts the lines; a table kept from an earlier read may have room already.
+  if (entries_.capacity() <= text_.size() / 16) entries_.reserve(TimeLogEntriesHint(text_));
+  Builder builder(*this);
+  TimeLogReader reader(text_);
+  TimeLogReader::Fields fields;
+  while (reader.Next(fields)) builder.Add(fields, reader.line_at());
+  return reader.bad_line() == 0;
 }
 
 }  // namespace tovik

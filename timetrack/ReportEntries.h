@@ -3,9 +3,10 @@
 // appear, and what every report run needs of each entry (its project's row,
 // its day, its minutes), worked out once.
 //
-// The entries' fields stay in one text (the log's own, as read) and each
-// entry keeps where its fields lie in it, so a log of a million entries is
-// held as its bytes and a few numbers an entry.
+// The entries stay in one text (the log's own, as read); each entry keeps
+// where its line begins, its project's row, its day and its minutes, so a
+// log of a million entries is held as its bytes and 16 bytes an entry. The
+// fields themselves are read again from the line when a report lists them.
 #pragma once
 
 #include <cstddef>
@@ -46,10 +47,14 @@ class ReportEntries {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  // The fields of entry `i` as the log holds them.
-  std::string_view field(std::size_t i, Field which) const {
-    const Entry& entry = entries_[i];
-    return std::string_view(text_).substr(entry.at[which], entry.size[which]);
+  // The fields of entry `i` as the log holds them, read again from its line.
+  TimeLogReader::Fields fields(std::size_t i) const;
+  std::string_view field(std::size_t i, Field which) const { return fields(i)[which]; }
+  // The bytes from entry `i`'s line to the next entry's (blank lines between
+  // included), or to the end of the text: at least those of its fields.
+  std::size_t line_size(std::size_t i) const {
+    const std::size_t next = i + 1 < entries_.size() ? entries_[i + 1].line : text_.size();
+    return next - entries_[i].line;
   }
   std::string_view project(std::size_t i) const { return field(i, kProject); }
   std::string_view date(std::size_t i) const { return field(i, kDate); }
@@ -79,13 +84,15 @@ class ReportEntries {
                                     ReportEntries& into);
 
   struct Entry {
-    std::uint32_t at[5];
-    std::uint32_t size[5];
+    std::uint32_t line;  // where the entry's line begins in text_
     std::uint32_t project;
     ReportDay day;  // 0 when the date cannot be read
     int minutes;
   };
   class Builder;
+
+  // Adds the entries of text_; false at a malformed line.
+  bool ReadText();
 
   std::string text_;
   std::vector<Entry> entries_;

@@ -121,28 +121,42 @@ std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, floa
   text += kEol;
   text += run.choice.from + " Through " + run.choice.through + kEol;
   text += kEol;
-  // Room for every listed line: the name padded to 15, the other fields, 9 blanks and the
-  // line end.
+  // Room for every listed line: its fields take no more bytes than its line
+  // in the log, and the name's padding, the blanks and the line end 26 more.
   std::size_t size = text.size() + 200;
   for (std::size_t i = 0; i < log.size(); ++i) {
-    if (!run.Listed(i)) continue;
-    size += log.project(i).size() + 15 + log.date(i).size() + log.start(i).size() +
-            log.end(i).size() + log.duration(i).size() + 11;
+    if (run.Listed(i)) size += log.line_size(i) + 26;
   }
   text.reserve(size);
+  // Each row's name as the report shows it, as UpperCase(PadRight(project, 15))
+  // (the blanks after the name keep their case), made again only when an
+  // entry spells its project otherwise than the one before it in that row.
+  struct ShownName {
+    std::string_view spelling;
+    std::string text;
+    bool made = false;
+  };
+  std::vector<ShownName> names(log.projects().size());
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    // As UpperCase(PadRight(project, 15)): the blanks after the name keep their case.
-    const std::string_view project = log.project(i);
-    AppendUpperCase(text, project);
-    text.append(PadCount(project, 15), ' ');
-    text += log.date(i);
+    const TimeLogReader::Fields f = log.fields(i);
+    const std::string_view project = f[ReportEntries::kProject];
+    ShownName& name = names[log.project_of(i)];
+    if (!name.made || name.spelling != project) {
+      name.spelling = project;
+      name.text.clear();
+      AppendUpperCase(name.text, project);
+      name.text.append(PadCount(project, 15), ' ');
+      name.made = true;
+    }
+    text += name.text;
+    text += f[ReportEntries::kDate];
     text += "   ";
-    text += log.start(i);
+    text += f[ReportEntries::kStart];
     text += "   ";
-    text += log.end(i);
+    text += f[ReportEntries::kEnd];
     text += "   ";
-    text += log.duration(i);
+    text += f[ReportEntries::kDuration];
     text += kEol;
   }
   text += std::string(50, '-') + kEol;
@@ -196,8 +210,10 @@ std::vector<std::string> NotepadStatementLines(const ReportRun& run, const Tabul
   };
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    lines.push_back(PadRight(std::string(log.project(i)), 20) + "\t" + std::string(log.date(i)) +
-                    "\t " + std::string(log.duration(i)));
+    const TimeLogReader::Fields f = log.fields(i);
+    lines.push_back(PadRight(std::string(f[ReportEntries::kProject]), 20) + "\t" +
+                    std::string(f[ReportEntries::kDate]) + "\t " +
+                    std::string(f[ReportEntries::kDuration]));
   }
   const std::vector<std::string> totals = {
       std::string(54, '_'),

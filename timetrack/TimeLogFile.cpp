@@ -1,6 +1,8 @@
 #include "timetrack/TimeLogFile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -106,6 +108,63 @@ std::size_t TimeLogEntriesHint(std::string_view text) {
   return std::min(lines, text.size() / 16) + 1;
 }
 
+namespace {
+
+// What follows the project's closing quote on a line of a closed entry as the
+// clock writes it, up to the CR: 'D' stands for any byte but a quote or an LF.
+constexpr std::string_view kUsualTail = "\",\"DD-DD-DDDD\",\"DD:DD\",\"DD:DD\",\"DD:DD\"";
+constexpr std::size_t kTailWords = 5;  // the tail and the CR LF after it, 40 bytes
+static_assert(kUsualTail.size() + 2 == kTailWords * 8);
+static_assert(std::endian::native == std::endian::little, "words are read byte 0 lowest");
+
+// The tail as words: the bytes it fixes (quotes, commas, CR, LF) and their
+// mask, and the high bit of each byte that is free but for a quote or an LF.
+struct TailWords {
+  std::uint64_t fixed[kTailWords] = {};
+  std::uint64_t fixed_mask[kTailWords] = {};
+  std::uint64_t free_high[kTailWords] = {};
+};
+
+constexpr TailWords MakeTailWords() {
+  TailWords words;
+  for (std::size_t i = 0; i < kTailWords * 8; ++i) {
+    const char c = i < kUsualTail.size() ? kUsualTail[i] : i == kUsualTail.size() ? '\r' : '\n';
+    const int shift = static_cast<int>(8 * (i % 8));
+    if (c == 'D' || c == '-' || c == ':') {
+      words.free_high[i / 8] |= std::uint64_t{0x80} << shift;
+    } else {
+      words.fixed[i / 8] |= std::uint64_t{static_cast<unsigned char>(c)} << shift;
+      words.fixed_mask[i / 8] |= std::uint64_t{0xFF} << shift;
+    }
+  }
+  return words;
+}
+
+constexpr TailWords kTail = MakeTailWords();
+
+// True when the 40 bytes at `tail` are the usual tail and its CR LF, eight
+// at a time. A quote or an LF in a free byte shows as a zero byte of the
+// word XOR quotes or LFs; the test for zero bytes may also flag the byte
+// just above one (a '#' after a quote, a VT after an LF), which only sends
+// that line the longer way.
+bool IsUsualTail(const char* tail) {
+  constexpr std::uint64_t kQuotes = 0x2222222222222222u, kLineFeeds = 0x0A0A0A0A0A0A0A0Au,
+                          kOnes = 0x0101010101010101u;
+  std::uint64_t bad = 0;
+  for (std::size_t k = 0; k < kTailWords; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, tail + 8 * k, sizeof word);
+    bad |= (word ^ kTail.fixed[k]) & kTail.fixed_mask[k];
+    const std::uint64_t quotes_zero = word ^ kQuotes;
+    const std::uint64_t line_feeds_zero = word ^ kLineFeeds;
+    bad |= ((quotes_zero - kOnes) & ~quotes_zero | (line_feeds_zero - kOnes) & ~line_feeds_zero) &
+           kTail.free_high[k];
+  }
+  return bad == 0;
+}
+
+}  // namespace
+
 TimeLogReader::TimeLogReader(std::string_view text) : body_(text) {
   while (!body_.empty() && body_.back() == '\x1A') body_.remove_suffix(1);
   plain_ = body_.size() == text.size();
@@ -113,14 +172,32 @@ TimeLogReader::TimeLogReader(std::string_view text) : body_(text) {
 
 bool TimeLogReader::NextAsWritten(Fields& fields) {
   const char* const text = body_.data() + at_;
-  const void* found = std::memchr(text, '\n', body_.size() - at_);
+  const char* const end = body_.data() + body_.size();
+  if (text == end || *text != '"') return false;
+  // The usual line of a closed entry: the project up to its closing quote,
+  // no LF before it, then the fields of fixed width and CR LF. It is read
+  // with no search for its line end; the fields are those the search quote
+  // by quote below finds, since the fixed ones hold no quote and no LF.
+  const char* quote = text + 1;
+  while (quote != end && *quote != '"' && *quote != '\n') ++quote;
+  if (quote != end && *quote == '"' && end - quote >= 40 && IsUsualTail(quote)) {
+    fields[0] = std::string_view(text + 1, static_cast<std::size_t>(quote - text - 1));
+    fields[1] = std::string_view(quote + 3, 10);
+    fields[2] = std::string_view(quote + 16, 5);
+    fields[3] = std::string_view(quote + 24, 5);
+    fields[4] = std::string_view(quote + 32, 5);
+    at_ += static_cast<std::size_t>(quote + 40 - text);
+    ++number_;
+    return true;
+  }
+  const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
   if (found == nullptr) return false;
   // The line is `"`, then per field its bytes up to the next quote, then `","`
   // between fields and `"` CR before the LF. Each closing quote is sought
   // before the CR, so the two bytes after it can be read: at worst the second
   // is the CR.
   const char* const lf = static_cast<const char*>(found);
-  if (lf == text || lf[-1] != '\r' || *text != '"') return false;
+  if (lf[-1] != '\r') return false;
   const char* const cr = lf - 1;
   const char* open = text + 1;
   for (std::size_t k = 0;; ++k) {
@@ -143,6 +220,7 @@ bool TimeLogReader::NextAsWritten(Fields& fields) {
 bool TimeLogReader::Next(Fields& fields) {
   if (bad_line_ != 0) return false;
   while (at_ < body_.size()) {
+    line_at_ = at_;
     if (NextAsWritten(fields)) return true;
     const std::string_view rest = body_.substr(at_);
     const std::size_t end = std::min(rest.find('\n'), rest.size());

@@ -44,6 +44,12 @@ const std::vector<std::string>& Logs() {
       "\"A\",\"b\"\"c\",\"d\",\"e\"\r\n",
       "\"A\",\"b\",,\"d\",\"e\"\r\n",
       "A.MAK,01-02-1995,08:00,09:30,01:30\r\n",
+      // The usual widths with a quote, an LF or a byte just above either in a field.
+      "\"A\",\"01-0\"-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n",
+      "\"A\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:3\n\"\r\n",
+      "\"A\",\"#1-02-1995\",\"#8:00\",\"09:30\",\"01:30\"\r\n",
+      "\"A\",\"01-02-1995\",\"08:00\",\"09:3\n\x0B\",\"01:30\"\r\n",
+      "\"A\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n" + kLine,
       kLine + "\r\n\"A\",\"b\"\r\n" + kLine + "\r\n",
   };
   return logs;
@@ -82,13 +88,20 @@ TEST(TimeLogReader, TheFastAndTheGeneralPathReadEveryLineAlike) {
 // Random edits of written lines, as a wider net than the table.
 TEST(TimeLogReader, EditedLinesReadAlikeOnBothPaths) {
   std::mt19937 random(20250101);
-  const char alphabet[] = {'"', ',', ' ', '\t', 'a', '1', '\r', '\n', '\x1A', ':'};
+  const char alphabet[] = {'"', ',', ' ', '\t', 'a', '1', '\r', '\n', '\x1A', ':', '#', '\x0B'};
   for (int round = 0; round < 20000; ++round) {
     std::string log;
     for (int line = 0; line < 3; ++line) {
       std::string text = kLine + "\r\n";
       for (int edit = static_cast<int>(random() % 3); edit > 0; --edit) {
-        text.insert(random() % (text.size() + 1), 1, alphabet[random() % sizeof alphabet]);
+        const char c = alphabet[random() % sizeof alphabet];
+        // A byte put in place of another keeps the fields' widths, as the
+        // fast path for the usual widths expects; one inserted shifts them.
+        if (random() % 2 == 0) {
+          text[random() % text.size()] = c;
+        } else {
+          text.insert(random() % (text.size() + 1), 1, c);
+        }
       }
       log += text;
     }
