@@ -96,15 +96,18 @@ int WeekdayOf(long long days) {
 // Reads from the stream's place to its end into `bytes`, reusing its room: at
 // once by the size, then whatever the file grew by meanwhile.
 void ReadRestInto(std::ifstream& in, std::string& bytes) {
-  bytes.clear();
   const std::streampos at = in.tellg();
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg() - at;
   in.seekg(at);
   if (in && size > 0) {
+    // Sized without clearing first: only bytes beyond the old size are filled
+    // before the read writes over them all.
     bytes.resize(static_cast<std::size_t>(size));
     in.read(bytes.data(), size);
     bytes.resize(static_cast<std::size_t>(in.gcount()));
+  } else {
+    bytes.clear();
   }
   in.clear();
   char more[4096];
@@ -780,12 +783,13 @@ std::optional<std::string> FakePlatform::ReadTextFile(const std::string& path) {
 bool FakePlatform::ReadTextFileInto(const std::string& path, std::string& text) {
   const std::string full = FullPath(path);
   journal_.push_back("ReadTextFile(" + full + ")");
-  text.clear();
-  if (ReadsRefused(full)) return false;
   const fs::path host = HostPath(full);
-  if (!IsFile(host)) return false;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return false;
+  std::ifstream in;
+  if (!ReadsRefused(full) && IsFile(host)) in.open(host, std::ios::binary);
+  if (!in.is_open()) {
+    text.clear();
+    return false;
+  }
   ReadRestInto(in, text);
   return true;
 }

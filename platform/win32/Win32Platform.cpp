@@ -931,14 +931,17 @@ std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) 
 // --- Text files read into a kept buffer ---
 
 bool Win32Platform::ReadTextFileInto(const std::string& path, std::string& text) {
-  text.clear();
   UniqueHandle file =
       AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
   LARGE_INTEGER size{};
   constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // far above any file of the program
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) return false;
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) {
+    text.clear();
+    return false;
+  }
+  // Sized without clearing first: only bytes beyond the old size are filled
+  // before the reads write over them all.
   text.resize(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;
   while (done < text.size()) {

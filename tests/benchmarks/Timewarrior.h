@@ -37,7 +37,7 @@ inline std::string MakeTimewDatabase(const std::filesystem::path& folder, long l
       int day = static_cast<int>(seconds / 86400), month = 0;
       while (day >= kDays[month]) day -= kDays[month++];
       const long long s = seconds % 86400;
-      char text[32];
+      char text[64];
       std::snprintf(text, sizeof text, "1995%02d%02dT%02lld%02lld%02lldZ", month + 1, day + 1,
                     s / 3600, s / 60 % 60, s % 60);
       return std::string(text);
