@@ -190,60 +190,6 @@ HWND DialogOwner() {
   return usable(popup) ? popup : search.found;
 }
 
-// Makes sure that a profile file about to be written keeps `text` (the
-// section, key and value of the write): a missing file is made as an empty
-// UTF-16 file, and an ANSI file whose code page lacks a character of the
-// text is rewritten in UTF-16 (through a temporary file moved over it).
-// False when the file had to be converted and could not be.
-bool PrepareProfileFile(const std::wstring& path, const std::string& text) {
-  static constexpr char kUtf16Bom[] = "\xFF\xFE";
-  static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    // When this fails (no such folder), the profile write fails and says so.
-    UniqueHandle file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    if (file) WriteFile(file.get(), kUtf16Bom, 2, &written, nullptr);
-    return true;
-  }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the write fails by itself
-  if (Utf8ToAnsi(text)) return true;                       // any file keeps it
-  UniqueHandle file =
-      AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
-    return false;
-  }
-  file.reset();
-  if (bytes.rfind(kUtf16Bom, 0) == 0) return true;  // UTF-16 already
-  const std::wstring wide = bytes.rfind(kUtf8Bom, 0) == 0 ? Widen(std::string_view(bytes).substr(3))
-                                                          : Widen(AnsiToUtf8(bytes));
-  const std::wstring temporary = path + L".tovik-tmp";
-  UniqueHandle out = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::string utf16(kUtf16Bom, 2);
-  utf16.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
-  DWORD written = 0;
-  const bool saved =
-      out &&
-      WriteFile(out.get(), utf16.data(), static_cast<DWORD>(utf16.size()), &written, nullptr) &&
-      written == utf16.size() && FlushFileBuffers(out.get()) && CloseHandle(out.release()) &&
-      MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!saved) {
-    out.reset();
-    DeleteFileW(temporary.c_str());
-  }
-  return saved;
-}
-
 }  // namespace
 
 Win32Platform::Win32Platform() {
@@ -435,6 +381,69 @@ std::string Win32Platform::GetProfileString(const std::string& section, const st
                                                 static_cast<DWORD>(size), Widen(file).c_str());
   buffer.resize(std::min<std::size_t>(length, static_cast<std::size_t>(size - 1)));
   return Narrow(buffer);
+}
+
+// Makes sure that a profile file about to be written keeps `text` (the
+// section, key and value of the write): a missing file is made as an empty
+// UTF-16 file, and an ANSI file whose code page lacks a character of the
+// text is rewritten in UTF-16 (through a temporary file moved over it).
+// False when the file had to be converted and could not be.
+bool Win32Platform::PrepareProfileFile(const std::wstring& path, const std::string& text) {
+  static constexpr char kUtf16Bom[] = "\xFF\xFE";
+  static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // When this fails (no such folder), the profile write fails and says so.
+    UniqueHandle file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (file) WriteFile(file.get(), kUtf16Bom, 2, &written, nullptr);
+    return true;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the write fails by itself
+  if (Utf8ToAnsi(text)) return true;                       // any file keeps it
+  // A file held open for a moment by another process is waited for, as by
+  // the write itself (WriteProfileWhole).
+  UniqueHandle file;
+  RetryWhileHeld([&] {
+    file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return static_cast<bool>(file);
+  });
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    return false;
+  }
+  file.reset();
+  if (bytes.rfind(kUtf16Bom, 0) == 0) return true;  // UTF-16 already
+  const std::wstring wide = bytes.rfind(kUtf8Bom, 0) == 0 ? Widen(std::string_view(bytes).substr(3))
+                                                          : Widen(AnsiToUtf8(bytes));
+  const std::wstring temporary = path + L".tovik-tmp";
+  UniqueHandle out = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string utf16(kUtf16Bom, 2);
+  utf16.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  DWORD written = 0;
+  const bool saved =
+      out &&
+      WriteFile(out.get(), utf16.data(), static_cast<DWORD>(utf16.size()), &written, nullptr) &&
+      written == utf16.size() && FlushFileBuffers(out.get()) && CloseHandle(out.release()) &&
+      RetryWhileHeld(
+          [&] {
+            return MoveFileExW(temporary.c_str(), path.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+          },
+          &path);
+  if (!saved) {
+    out.reset();
+    DeleteFileW(temporary.c_str());
+  }
+  return saved;
 }
 
 bool Win32Platform::WriteProfileString(const std::string& section, const std::string& key,

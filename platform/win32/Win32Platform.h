@@ -170,6 +170,9 @@ class Win32Platform final : public Platform {
   std::chrono::milliseconds busy_file_wait_{1000};
   std::function<void()> on_busy_file_;
   // --- Profile files written whole ---
+  // Makes sure that a profile file about to be written keeps `text` (see the
+  // definition); false when the file had to be converted and could not be.
+  bool PrepareProfileFile(const std::wstring& path, const std::string& text);
   // Writes the key into a copy of the file and moves the copy over it once
   // the copy is checked to hold every key (see the definition).
   bool WriteProfileWhole(const std::wstring& path, const std::wstring& section,

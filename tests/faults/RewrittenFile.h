@@ -1,8 +1,9 @@
 // The files that the program rewrites whole, each behind one interface, so that
 // every fault case runs against all of them: the time log (a close of the
 // clock's entry), the revision history (Save in its window), the settings
-// file (a key written by the configuration dialog), and the code library's
-// index and a data file (Save in the library's window).
+// file (a key written by the configuration dialog), the code library's index
+// and a data file (Save in the library's window), and the file of time entries
+// that the end of a Windows session could not write to the log.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,8 @@ class RewrittenFile {
   virtual ~RewrittenFile() = default;
   // The file's path on the platform.
   virtual std::string path() const = 0;
-  // What the program tells the user when the rewrite fails (a part of the text).
+  // What the program tells the user when the rewrite fails (a part of the
+  // text); empty when there is no one to tell, and nothing may be shown.
   virtual std::string failure_text() const = 0;
   // Runs the program's own operation that rewrites the file; true when the
   // program took it as done.
@@ -48,8 +50,8 @@ struct FileKind {
   std::function<std::unique_ptr<RewrittenFile>(FakePlatform&, Size)> make;
 };
 
-// The time log, the revision history, the settings file, and the code
-// library's index and data file.
+// The time log, the revision history, the settings file, the code library's
+// index and data file, and the unwritten time entries.
 const std::vector<FileKind>& RewrittenFiles();
 
 // The old and the new content of a kind, from an undisturbed run.

@@ -11,6 +11,7 @@
 #include "platform/SettingsFile.h"
 #include "tests/faults/RewrittenFile.h"
 #include "timetrack/TimeLog.h"
+#include "timetrack/UnsavedEntriesWindow.h"
 
 namespace tovik::faults {
 
@@ -214,6 +215,34 @@ class CodeDataFile final : public RewrittenFile {
   CodeLibrarySave save_;
 };
 
+// The file of time entries that the end of a Windows session could not write
+// to the log: the entries of a second such end are added to those of the first.
+class RecoveryFile final : public RewrittenFile {
+ public:
+  RecoveryFile(FakePlatform& platform, Size size)
+      : platform_(platform), path_(RecoveryFilePath(platform)) {
+    std::vector<TimeLogEntry> entries;
+    for (int i = 0; i < Records(size, 300); ++i) {
+      entries.push_back(
+          {"LOST" + std::to_string(i) + ".MAK", "03-13-1995", "09:05", "11:47", "02:42"});
+    }
+    platform.MakeDirectory(path_.substr(0, path_.find_last_of('\\')));
+    platform.PutFile(path_, TimeLogText(entries, entries.size()));
+  }
+  std::string path() const override { return path_; }
+  // The session is ending: there is no one to tell.
+  std::string failure_text() const override { return ""; }
+  bool Rewrite() override {
+    return SaveToRecoveryFile(platform_,
+                              TimeLogLine({"NEW.MAK", "03-14-1995", "12:00", "12:25", "00:25"}) +
+                                  "\r\n");
+  }
+
+ private:
+  FakePlatform& platform_;
+  std::string path_;
+};
+
 template <typename File>
 FileKind Kind(const char* name) {
   return {name,
@@ -227,7 +256,8 @@ const std::vector<FileKind>& RewrittenFiles() {
   static const std::vector<FileKind> kinds = {
       Kind<TimeLogFile>("time log"), Kind<RevisionFile>("revision history"),
       Kind<SettingsFileKind>("settings"), Kind<CodeIndexFile>("code library index"),
-      Kind<CodeDataFile>("code library data file")};
+      Kind<CodeDataFile>("code library data file"),
+      Kind<RecoveryFile>("unwritten time entries")};
   return kinds;
 }
 

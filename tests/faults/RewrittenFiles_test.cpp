@@ -26,9 +26,23 @@ namespace {
 
 using Step = FakePlatform::FileStep;
 
-bool Told(const FakePlatform& platform, const std::string& text) {
-  return std::any_of(platform.message_boxes().begin(), platform.message_boxes().end(),
+// Whether a message box shown after the first `since` ones holds `text`.
+bool Told(const FakePlatform& platform, const std::string& text, std::size_t since = 0) {
+  const auto& boxes = platform.message_boxes();
+  return std::any_of(boxes.begin() + static_cast<std::ptrdiff_t>(std::min(since, boxes.size())),
+                     boxes.end(),
                      [&](const auto& box) { return box.text.find(text) != std::string::npos; });
+}
+
+// The user is told of the failure in a message shown after the first `since`;
+// a file written when there is no one to tell (the end of a Windows session)
+// shows nothing.
+void ExpectTold(const FakePlatform& platform, const RewrittenFile& file, std::size_t since = 0) {
+  if (file.failure_text().empty()) {
+    EXPECT_EQ(platform.message_boxes().size(), since) << "a message that no one can read";
+  } else {
+    EXPECT_TRUE(Told(platform, file.failure_text(), since));
+  }
 }
 
 // A file that is the old or the new version (either, when `either`), and
@@ -58,8 +72,7 @@ TEST(RewrittenFiles, AWriteFailingAfterAnyByteKeepsTheOldContentAndTellsTheUser)
       file->CutNextWrite(platform, n);
       EXPECT_FALSE(file->Rewrite()) << "cut after " << n;
       ExpectOneWholeVersion(platform, *file, versions, false);
-      EXPECT_GT(platform.message_boxes().size(), told_before) << "cut after " << n;
-      EXPECT_TRUE(Told(platform, file->failure_text())) << "cut after " << n;
+      ExpectTold(platform, *file, told_before);
       if (HasFailure()) FAIL() << "first failure with the write cut after " << n << " bytes";
     }
   }
@@ -74,7 +87,7 @@ TEST(RewrittenFiles, AFolderThatRefusesWritesKeepsTheOldContent) {
     platform.RefuseWrites(file->path().substr(0, file->path().find_last_of('\\')));
     EXPECT_FALSE(file->Rewrite());
     ExpectOneWholeVersion(platform, *file, versions, false);
-    EXPECT_TRUE(Told(platform, file->failure_text()));
+    ExpectTold(platform, *file);
   }
 }
 
@@ -169,7 +182,7 @@ TEST(RewrittenFiles, AFullDiskKeepsTheOldContentAndTellsTheUser) {
       ExpectOneWholeVersion(platform, *file, versions, done,
                             !done && file->written_before_another());
       if (!done) {
-        EXPECT_TRUE(Told(platform, file->failure_text()));
+        ExpectTold(platform, *file);
       }
       if (pages == 0) {
         EXPECT_FALSE(done) << "a full disk took the new version";
@@ -193,7 +206,7 @@ TEST(RewrittenFiles, AReadOnlyFileSystemKeepsTheOldContentAndTellsTheUser) {
     ASSERT_TRUE(disk.MakeReadOnly());
     EXPECT_FALSE(file->Rewrite());
     ExpectOneWholeVersion(platform, *file, versions, false);
-    EXPECT_TRUE(Told(platform, file->failure_text()));
+    ExpectTold(platform, *file);
   }
 }
 
@@ -257,11 +270,24 @@ TEST(RewrittenFiles, AProcessKilledAtAnyPointOfTheRewriteLeavesOneWholeVersion) 
       const bool moved = point.step == Step::kReplaceEnded;
       EXPECT_TRUE(*bytes_now == (moved ? versions.new_text : versions.old_text))
           << "killed at step " << static_cast<int>(point.step) << ", byte " << point.byte;
-      // What the kill leaves beside the file is at most one temporary file, a
-      // part of the new version.
-      if (left) {
-        EXPECT_TRUE(versions.new_text.compare(0, left->size(), *left) == 0);
-        EXPECT_EQ(left->size(), point.step == Step::kWriteReached ? point.byte : left->size());
+      // What the kill leaves beside the file is at most the temporary file,
+      // holding as much of the new version as was written when it stopped.
+      switch (point.step) {
+        case Step::kWriteBegins:
+          EXPECT_TRUE(!left || left->empty()) << left->size() << " bytes before the write";
+          break;
+        case Step::kWriteReached:
+          ASSERT_TRUE(left.has_value()) << "no temporary file at byte " << point.byte;
+          EXPECT_EQ(*left, versions.new_text.substr(0, point.byte));
+          break;
+        case Step::kWriteEnded:
+        case Step::kReplaceBegins:
+          ASSERT_TRUE(left.has_value()) << "no temporary file before the move";
+          EXPECT_TRUE(*left == versions.new_text) << left->size() << " bytes before the move";
+          break;
+        case Step::kReplaceEnded:
+          EXPECT_FALSE(left.has_value()) << "the temporary file is still there after the move";
+          break;
       }
       // The program started again rewrites the file and leaves nothing beside it.
       auto again = kind.make(platform, Size::kSmall);

@@ -3,7 +3,7 @@
 // temporary file beside it; held for a moment, the rewrite waits and succeeds.
 // The rewrites are the time log's, the revision history's and the code
 // library's (saved whole), a file written in place, and a key of the settings
-// file.
+// file, also one whose value makes the file be rewritten in UTF-16 first.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -71,6 +71,7 @@ class Holder {
 struct Rewrite {
   const char* what;
   bool (*run)(Platform&, const std::string& path, const std::string& text);
+  bool turns_utf16 = false;  // the file is first rewritten in UTF-16, then the key written
 };
 const Rewrite kRewrites[] = {
     {"saved whole", [](Platform& p, const std::string& path,
@@ -81,6 +82,11 @@ const Rewrite kRewrites[] = {
      [](Platform& p, const std::string& path, const std::string&) {
        return p.WriteProfileString("Settings", "Log File", "d:\\logs\\new.log", path);
      }},
+    {"a settings key that the code page lacks",
+     [](Platform& p, const std::string& path, const std::string&) {
+       return p.WriteProfileString("Settings", "Programmer", "\xCE\xA9 Smith", path);
+     },
+     true},
 };
 
 class HeldFileTest : public ::testing::Test {
@@ -121,6 +127,9 @@ TEST_F(HeldFileTest, AFileHeldForAMomentIsRewrittenOnceItIsFree) {
   for (const Rewrite& rewrite : kRewrites) {
     SCOPED_TRACE(rewrite.what);
     const std::string expected = Undisturbed(rewrite);
+    if (rewrite.turns_utf16) {
+      ASSERT_EQ(expected.substr(0, 2), "\xFF\xFE") << "the file was not rewritten in UTF-16";
+    }
     std::ofstream(target_, std::ios::binary) << kOld;
     Holder holder(target_);
     ASSERT_TRUE(holder.holding());
