@@ -31,33 +31,6 @@ int ReadDigits(std::string_view text, std::size_t& at, std::size_t min_digits,
   return at - start >= min_digits ? value : -1;
 }
 
-bool IsValBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Val of a text of at most two characters, cut to a whole number. Two
-// characters leave no room for an exponent with digits, so the value is the
-// sign and the digits before any point.
-int WholeValOfTwo(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsValBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int value = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (!point) value = value * 10 + (c - '0');
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (!IsValBlank(c)) {
-      break;
-    }
-  }
-  return negative ? -value : value;
-}
-
 bool IsDigit(char c) {
   return static_cast<unsigned char>(c - '0') < 10;
 }
@@ -126,9 +99,10 @@ bool SameProject(const std::string& a, const std::string& b) {
 
 int DurationMinutes(std::string_view duration) {
   const std::size_t size = duration.size();
-  const std::string_view hours = duration.substr(0, 2);
-  const std::string_view minutes = size >= 2 ? duration.substr(size - 2) : duration;
-  return WholeValOfTwo(hours) * 60 + WholeValOfTwo(minutes);
+  const std::string hours(duration.substr(0, 2));
+  const std::string minutes(size >= 2 ? duration.substr(size - 2) : duration);
+  // Two characters read by Val make a number between -9 and 99.
+  return static_cast<int>(Val(hours)) * 60 + static_cast<int>(Val(minutes));
 }
 
 TimeLogReader::Fields ReportEntries::fields(std::size_t i) const {

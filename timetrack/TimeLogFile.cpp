@@ -157,8 +157,9 @@ bool IsUsualTail(const char* tail) {
     bad |= (word ^ kTail.fixed[k]) & kTail.fixed_mask[k];
     const std::uint64_t quotes_zero = word ^ kQuotes;
     const std::uint64_t line_feeds_zero = word ^ kLineFeeds;
-    bad |= ((quotes_zero - kOnes) & ~quotes_zero | (line_feeds_zero - kOnes) & ~line_feeds_zero) &
-           kTail.free_high[k];
+    const std::uint64_t zero_bytes =
+        ((quotes_zero - kOnes) & ~quotes_zero) | ((line_feeds_zero - kOnes) & ~line_feeds_zero);
+    bad |= zero_bytes & kTail.free_high[k];
   }
   return bad == 0;
 }

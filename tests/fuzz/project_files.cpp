@@ -56,12 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(entry.kind != EntryKind::kNotCopied);
     FUZZ_CHECK(entry.target_name.find('\\') == std::string::npos);
     FUZZ_CHECK(EndsWith(entry.source_path, entry.target_name));
-    // The line it came from, in order.
-    while (at < lines.size()) {
+    // The line it came from, after the line of the entry before it.
+    bool found = false;
+    while (!found && at < lines.size()) {
       const std::optional<ProjectFileEntry> of = ProjectFileEntryOf(lines[at++], directory);
-      if (of && SameEntry(*of, entry)) break;
-      FUZZ_CHECK(at < lines.size());
+      found = of && SameEntry(*of, entry);
     }
+    FUZZ_CHECK(found);
   }
   std::size_t kept = 0;
   for (const ProjectFileEntry& entry : with_vbx) {

@@ -43,18 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int month = *read / 100 % 100;
   const int day = *read % 100;
   FUZZ_CHECK(year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1);
-  // The day exists: the next day number falls on the 1st or on this day + 1.
+  // The day exists: it comes before the first day of the next month.
   const long number = DayNumber(year, month, day);
-  FUZZ_CHECK(number - DayNumber(year, month, 1) == day - 1);
-  FUZZ_CHECK(day < 29 || DayNumber(year, month, day) <
-                             DayNumber(month == 12 ? year + 1 : year, month % 12 + 1, 1));
+  FUZZ_CHECK(number < DayNumber(month == 12 ? year + 1 : year, month % 12 + 1, 1));
 
-  // What was read has the form: digits, a separator, digits, the same separator, four digits.
+  // What was read has the form: one or two digits, a separator, one or two
+  // digits, the same separator, four digits, and nothing else.
   const std::size_t first = text.find_first_of("-/");
-  FUZZ_CHECK(first != std::string::npos && (first == 1 || first == 2));
-  FUZZ_CHECK(text.size() == first + 1 + (text.size() - first - 6) + 5);
+  FUZZ_CHECK(first == 1 || first == 2);
+  const std::size_t second = text.find(text[first], first + 1);
+  FUZZ_CHECK(second == first + 2 || second == first + 3);
+  FUZZ_CHECK(text.size() == second + 5);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    FUZZ_CHECK(IsDigit(text[i]) || text[i] == text[first]);
+    FUZZ_CHECK(i == first || i == second || IsDigit(text[i]));
   }
 
   const DateTime date{year, month, day, 0, 0, 0, 0};
