@@ -438,6 +438,17 @@ std::string Soak::OpenEveryWindow(int rounds) {
       if (!SendMessageTimeoutW(toolbar_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &unused)) {
         return step + "tovik does not answer";
       }
+      std::vector<std::string> windows;
+      for (HWND hwnd : OtherWindows()) {
+        windows.push_back("\"" + Narrow(TextOf(hwnd)) + "\" (" + Narrow(ClassOf(hwnd)) + ")");
+      }
+      std::sort(windows.begin(), windows.end());
+      std::string shown;
+      for (const std::string& window : windows) shown += (shown.empty() ? "" : ", ") + window;
+      const auto [first, added] = shown_by_button_.emplace(button, shown);
+      if (!added && first->second != shown) {
+        return step + shown + " came in place of " + first->second;
+      }
       if (std::string left = CloseOthers(); !left.empty()) return step + left;
     }
   }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,13 @@ class Soak {
   // state shows it paused, and another, until it runs again.
   std::string PauseAndResume(int rounds);
   // A round opens the window of every button in WindowButtons() and closes
-  // it (and any message box it brought) again.
+  // it (and any message box it brought) again. Each opening must show the
+  // same windows as the first opening of that button (so a message box shown
+  // in place of the window fails the soak once the first round is right).
   std::string OpenEveryWindow(int rounds);
+  // What the first opening of each button showed: the captions and classes
+  // of its windows.
+  const std::map<int, std::string>& shown_by_button() const { return shown_by_button_; }
   // A round opens each of NestedWindows() as a user does, a click on the
   // toolbar button and one on the outer window's button, and closes all again.
   std::string OpenNestedWindows(int rounds);
@@ -94,6 +100,7 @@ class Soak {
   HANDLE process_ = nullptr;
   HWND copier_ = nullptr;  // owns what this process puts on the clipboard
   int serial_ = 0;
+  std::map<int, std::string> shown_by_button_;
   std::string error_;
 };
 

@@ -114,6 +114,10 @@ int wmain(int argc, wchar_t** argv) {
       "each of %zu windows and of %zu windows shown from them (%.1f min)\n",
       captures, pauses, openings, tovik::soak::WindowButtons().size(),
       tovik::soak::NestedWindows().size(), minutes);
+  std::printf("windows shown by the toolbar's buttons (the same at every opening):\n");
+  for (const auto& [button, shown] : soak.shown_by_button()) {
+    std::printf("  button %d: %s\n", button, shown.c_str());
+  }
   std::printf("windows shown from others:");
   for (const tovik::soak::NestedWindow& nested : tovik::soak::NestedWindows()) {
     std::printf(" %s (button %d, \"%s\");", nested.what, nested.button,
@@ -138,6 +142,12 @@ int wmain(int argc, wchar_t** argv) {
   if (!failed.empty()) {
     std::printf("FAILED: %s\n", failed.c_str());
     return 1;
+  }
+  for (const Counts* counts : {&start, &warm, &end}) {
+    if (counts->handles < 0 || counts->gdi_objects < 0 || counts->windows < 0) {
+      std::printf("FAILED: a count could not be taken\n");
+      return 1;
+    }
   }
   const bool grew = end.handles - warm.handles > kAllowedGrowth ||
                     end.gdi_objects - warm.gdi_objects > kAllowedGrowth ||
