@@ -205,7 +205,7 @@ void OpenFile::DriveChanged(Control& drive, Control& dir, std::string& shown_dri
 void OpenFile::FileChosen() {
   const int index = source_files_->list_index();
   if (index < 0) return;
-  const std::string& name = source_files_->items()[static_cast<std::size_t>(index)];
+  const std::string name(source_files_->items()[static_cast<std::size_t>(index)]);
   source_file_->SetText(UpperCase(JoinFolder(source_dir_->dir_path(), name)));
 }
 

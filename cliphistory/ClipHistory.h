@@ -25,7 +25,7 @@ class ClipHistory {
 
   int ClipCount() const { return static_cast<int>(clip_texts_.size()); }
   const std::vector<std::string>& ClipTexts() const { return clip_texts_; }
-  const std::vector<std::string>& ClipTitles() const { return clip_box_.items(); }
+  const ItemList& ClipTitles() const { return clip_box_.items(); }
 
   // Adds the clipboard's text as a new entry. A text of more than 24576
   // characters, or a clipboard that cannot be read, is refused with two beeps

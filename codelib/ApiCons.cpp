@@ -115,21 +115,34 @@ void ApiCons::GoToSection() {
 
 void ApiCons::AddSelected() {
   BusyPointer busy(platform());
-  const std::vector<int> selected = source_->SelectedIndexes();
-  const std::vector<std::string>& source = source_->items();
-  const std::vector<std::string>& chosen = chosen_->items();
+  std::vector<int> selected = source_->SelectedIndexes();
+  const ItemList& source = source_->items();
+  const ItemList& chosen = chosen_->items();
   // Every line of the chosen list and every line added now: a name that
   // begins another is still added.
   // Lines compared whole and exactly, by views into the lists, which stay as
   // they are meanwhile: one hash and no allocation per line.
   ViewIndex present(chosen.size() + selected.size());
   const auto none = [] { return 0u; };
-  for (const std::string& line : chosen) present.FindOrAdd(line, none);
-  std::vector<std::string> added;
-  added.reserve(selected.size());
+  for (std::string_view line : chosen) present.FindOrAdd(line, none);
+  // The new lines' indexes are kept in place of the selection, so their
+  // bytes are counted, and each run of neighbouring lines is copied into the
+  // chosen list's buffer in one go.
+  std::size_t count = 0;
+  std::size_t bytes = 0;
   for (int index : selected) {
-    const std::string& line = source[static_cast<size_t>(index)];
-    if (present.FindOrAdd(line, none).second) added.push_back(line);
+    const std::string_view line = source[static_cast<size_t>(index)];
+    if (!present.FindOrAdd(line, none).second) continue;
+    selected[count++] = index;
+    bytes += line.size();
+  }
+  ItemList added;
+  added.Reserve(count, bytes);
+  for (std::size_t run = 0; run < count;) {
+    std::size_t next = run + 1;
+    while (next < count && selected[next] == selected[next - 1] + 1) ++next;
+    added.Append(source, static_cast<size_t>(selected[run]), next - run);
+    run = next;
   }
   chosen_->AddItems(std::move(added));
   source_->ClearSelection();

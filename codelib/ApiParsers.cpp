@@ -1,8 +1,13 @@
 #include "codelib/ApiParsers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Text.h"
 
@@ -52,22 +57,114 @@ bool StartsWithKeyword(std::string_view line, std::string_view keyword,
 
 constexpr std::string_view kConstKeyword = "GLOBAL CONST";
 
-// The text after the keyword, cut before the first apostrophe, without
-// trailing blanks, its TABs made blanks and its first "=" made the TAB. The
-// keyword itself holds neither an apostrophe nor "=", so the line is cut and
-// trimmed first and the result copied once.
-std::string ConstantLine(std::string_view line) {
-  std::string_view body = line.substr(kConstKeyword.size());
-  body = body.substr(0, body.find('\''));
-  std::size_t end = body.size();
-  while (end > 0 && IsBlank(body[end - 1])) --end;
-  std::string text(body.substr(0, end));
-  for (std::size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', tab)) {
-    text[tab] = ' ';
+// Which of 64 bytes end a constant's body (LFs and apostrophes) and which
+// may need changing in it (TABs and "=" signs): bit i stands for byte i. A
+// line is looked at 64 bytes at a time (SSE2 compares where the processor
+// has them), so finding its marks takes a few steps, not one per byte.
+struct Marks {
+  std::uint64_t cuts = 0;
+  std::uint64_t changes = 0;
+};
+
+constexpr std::size_t kWindow = 64;
+
+Marks MarksOf(const char* bytes) {
+  Marks marks;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i apostrophe = _mm_set1_epi8('\'');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i equals = _mm_set1_epi8('=');
+  for (int part = 0; part < 4; ++part) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    const auto cuts = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, apostrophe))));
+    const auto changes = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, equals))));
+    marks.cuts |= static_cast<std::uint64_t>(cuts) << (16 * part);
+    marks.changes |= static_cast<std::uint64_t>(changes) << (16 * part);
   }
-  const std::size_t equals = text.find('=');
-  if (equals != std::string::npos) text[equals] = '\t';
-  return text;
+#else
+  for (std::size_t i = 0; i < kWindow; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (bytes[i] == '\n' || bytes[i] == '\'') marks.cuts |= bit;
+    if (bytes[i] == '\t' || bytes[i] == '=') marks.changes |= bit;
+  }
+#endif
+  return marks;
+}
+
+// The marks of the 64 bytes from `at`; past the text's end there are none
+// (the last bytes are looked at in a copy padded with NULs, which are no marks).
+Marks MarksAt(std::string_view text, std::size_t at) {
+  if (at + kWindow <= text.size()) return MarksOf(text.data() + at);
+  char tail[kWindow] = {};
+  text.copy(tail, kWindow, at);
+  return MarksOf(tail);
+}
+
+// The end of the line that holds `from`: its LF, or the text's size.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+  const std::size_t end = text.find('\n', from);
+  return end == std::string_view::npos ? text.size() : end;
+}
+
+// Adds the constant of the line whose keyword ends at `body`: the rest of the
+// line, cut before the first apostrophe, without trailing blanks, its TABs
+// made blanks and its first "=" made the TAB. The line is looked through once
+// for all of these; returns where it ends (its LF, or the text's size).
+std::size_t AddConstant(std::string_view text, std::size_t body, ItemList& lines) {
+  std::size_t equals = std::string_view::npos;
+  bool tabs = false;
+  std::size_t body_end = 0;
+  std::size_t line_end = 0;
+  for (std::size_t at = body;; at += kWindow) {
+    if (at >= text.size()) {
+      body_end = line_end = text.size();
+      break;
+    }
+    const Marks marks = MarksAt(text, at);
+    // The bits before the body ends (all of them when it goes on).
+    const std::uint64_t before =
+        marks.cuts == 0 ? ~std::uint64_t{0} : (marks.cuts & -marks.cuts) - 1;
+    // Most bodies hold one "=" and no TAB: this loop goes round once.
+    for (std::uint64_t changes = marks.changes & before; changes != 0; changes &= changes - 1) {
+      const std::size_t change = at + static_cast<std::size_t>(std::countr_zero(changes));
+      if (text[change] == '\t') {
+        tabs = true;
+      } else if (equals == std::string_view::npos) {
+        equals = change;
+        if (tabs) break;
+      }
+    }
+    if (marks.cuts == 0) continue;
+    body_end = at + static_cast<std::size_t>(std::countr_zero(marks.cuts));
+    if (text[body_end] == '\n') {
+      line_end = body_end;
+      // The CR of a CR LF line end is not part of the line.
+      if (body_end > body && text[body_end - 1] == '\r') --body_end;
+    } else {
+      // An apostrophe: the line's LF is most likely one of the later cuts in these bytes.
+      line_end = std::string_view::npos;
+      for (std::uint64_t later = marks.cuts & (marks.cuts - 1); later != 0; later &= later - 1) {
+        const std::size_t cut = at + static_cast<std::size_t>(std::countr_zero(later));
+        if (text[cut] == '\n') {
+          line_end = cut;
+          break;
+        }
+      }
+      if (line_end == std::string_view::npos) line_end = LineEnd(text, at + kWindow);
+    }
+    break;
+  }
+  while (body_end > body && IsBlank(text[body_end - 1])) --body_end;
+  lines.push_back(text.substr(body, body_end - body));
+  if (!tabs && equals == std::string_view::npos) return line_end;
+  // Trimming takes blanks only, so the "=" found is still inside.
+  char* const constant = lines.last_item_bytes();
+  if (tabs) std::replace(constant, constant + (body_end - body), '\t', ' ');
+  if (equals != std::string_view::npos) constant[equals - body] = '\t';
+  return line_end;
 }
 
 bool IsHeading(std::string_view line) {
@@ -91,28 +188,35 @@ void TakeDeclaredName(const std::string& line, std::size_t name_start, ApiLines&
   if (start >= line.size()) return;
   const std::size_t lib = line.find(" Lib", start);
   if (lib == std::string::npos || lib == start) return;
-  out.lines.push_back(line.substr(start, lib - start));
+  out.lines.push_back(std::string_view(line).substr(start, lib - start));
 }
 
 }  // namespace
 
 void LoadConstants(std::string_view text, ApiLines& out) {
-  // Room for a constant on every line, so the list is made once, not moved as it grows.
-  std::size_t lines = 1;
-  for (const char* end = text.data();
-       (end = static_cast<const char*>(std::memchr(end, '\n', text.data() + text.size() - end)));
-       ++end) {
-    ++lines;
-  }
-  out.lines.reserve(out.lines.size() + lines);
-  ForEachLine(text, [&out](std::string_view line) {
-    if (StartsWithKeyword(line, kConstKeyword, "Global Const")) {
-      out.lines.push_back(ConstantLine(line));
-    } else if (IsHeading(line)) {
-      out.sections.push_back(HeadingTitle(line));
-      out.section_starts.push_back(static_cast<int>(out.lines.size()));
+  // A constant is what is left of its line without the keyword and the
+  // remark, seldom more than half of it: room for that much at once spares
+  // the list's buffer the moves of growing, and no more is asked for, as a
+  // big buffer barely used costs memory the heap may hand back and fetch anew.
+  out.lines.Reserve(0, text.size() / 2);
+  // The lines are cut as ForEachLine cuts them; a constant's line is looked
+  // through once, by AddConstant, which also finds where it ends.
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = 0;
+    if (StartsWithKeyword(text.substr(start, kConstKeyword.size()), kConstKeyword,
+                          "Global Const")) {
+      end = AddConstant(text, start + kConstKeyword.size(), out.lines);
+    } else {
+      end = LineEnd(text, start);
+      std::string_view line = text.substr(start, end - start);
+      if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (IsHeading(line)) {
+        out.sections.push_back(HeadingTitle(line));
+        out.section_starts.push_back(static_cast<int>(out.lines.size()));
+      }
     }
-  });
+    start = end + 1;
+  }
 }
 
 void LoadDeclarations(std::string_view text, ApiLines& out) {

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/ItemList.h"
+
 namespace tovik {
 
 // What the loaders produce. They only append, so several loads add up.
 struct ApiLines {
   // The offered lines: a constant's text after the keyword (its blanks kept,
   // the first "=" turned into a TAB, the comment cut off), or a procedure name.
-  std::vector<std::string> lines;
+  ItemList lines;
   // The section headings of a constants file, in file order.
   std::vector<std::string> sections;
   // For each heading, the index in `lines` of the first line after it.

@@ -53,7 +53,7 @@ void Codelist::Fill() {
   // The lines the list already shows in the same order stay; from the first
   // one that differs the list is cut and the rest appended, so a Retrieve
   // after one more Save adds one line instead of rebuilding the list.
-  const std::vector<std::string>& shown = list_->items();
+  const ItemList& shown = list_->items();
   const std::vector<CodeEntry>& entries = state_.entries;
   size_t same = 0;
   while (same < shown.size() && same < entries.size() && shown[same] == entries[same].description) {
@@ -68,7 +68,7 @@ void Codelist::Fill() {
 std::optional<std::string> Codelist::SelectedPiece(std::string& unreadable) {
   const int index = list_->list_index();
   if (index < 0) return std::string();
-  const std::string& description = list_->items()[static_cast<size_t>(index)];
+  const std::string description(list_->items()[static_cast<size_t>(index)]);
   for (const CodeEntry& entry : state_.entries) {
     if (entry.description != description) continue;
     const std::string path = state_.directory + entry.file;

@@ -30,7 +30,7 @@ void SaveProjectAsText::GatherVariables() {
   dir.pop_back();
   if (file_list_.file_pattern() != kFilePattern) file_list_.SetFilePattern(kFilePattern);
   file_list_.SetFilePath(dir);
-  const std::vector<std::string> names = file_list_.items();
+  const std::vector<std::string> names = file_list_.items().ToStrings();
   for (const std::string& name : names) {
     const std::optional<std::string> text = platform_.ReadTextFile(dir + "\\" + name);
     if (!text) return;

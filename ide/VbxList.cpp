@@ -68,7 +68,7 @@ void VbxList::ShowOverIde() {
 void VbxList::AddSelected() {
   const int index = file_list_.list_index();
   const std::string name =
-      index >= 0 ? UpperCase(file_list_.items()[static_cast<std::size_t>(index)]) : "";
+      index >= 0 ? UpperCase(std::string(file_list_.items()[static_cast<std::size_t>(index)])) : "";
   const WindowHandle ide = FindIde(platform());
   if (ide == 0) {
     IdeNotRunningMessage(platform());

@@ -178,14 +178,13 @@ void Control::AddItem(const std::string& item) {
 
 // --- Bulk list filling ---
 
-void Control::AddItems(std::vector<std::string> items) {
+void Control::AddItems(ItemList items) {
   if (items.empty()) return;
   const std::size_t first = items_.size();
   if (items_.empty()) {
     items_ = std::move(items);
   } else {
-    items_.insert(items_.end(), std::make_move_iterator(items.begin()),
-                  std::make_move_iterator(items.end()));
+    items_.Append(items);
   }
   if (items_.size() - first > kMaxItemEdits) {
     // Added to a list already shown as one edit, so the view can keep its top line
@@ -203,7 +202,7 @@ void Control::AddItems(std::vector<std::string> items) {
 
 void Control::RemoveItem(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
-  items_.erase(items_.begin() + index);
+  items_.Erase(static_cast<std::size_t>(index));
   RecordItemEdit({ItemEdit::Kind::kRemove, index});
   if (index < static_cast<int>(selected_.size())) selected_.erase(selected_.begin() + index);
   if (list_index_ == index) {
@@ -230,12 +229,14 @@ void Control::SetListIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) return;
   // Choosing an item of a drive list chooses that drive.
   if (kind_ == ControlKind::kDriveList && index >= 0) {
-    SetDrive(items_[static_cast<size_t>(index)]);
+    SetDrive(std::string(items_[static_cast<size_t>(index)]));
     return;
   }
   if (list_index_ == index) return;
   list_index_ = index;
-  if (kind_ == ControlKind::kComboBox) text_ = index >= 0 ? items_[index] : std::string();
+  if (kind_ == ControlKind::kComboBox) {
+    text_ = index >= 0 ? items_[static_cast<size_t>(index)] : std::string_view();
+  }
   Changed();
   if (on_click) on_click();
 }
@@ -392,7 +393,7 @@ char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
@@ -428,8 +429,11 @@ std::string TidyDirPath(std::string path) {
   return path;
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  return (!dir.empty() && dir.back() == '\\') ? dir + name : dir + "\\" + name;
+std::string JoinPath(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += name;
+  return path;
 }
 
 }  // namespace
@@ -444,7 +448,7 @@ void Control::ReplaceItems(const std::vector<std::string>& items) {
     ++suffix;
   }
   for (size_t i = old_size - suffix; i-- > prefix;) {
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    items_.Erase(i);
     RecordItemEdit({ItemEdit::Kind::kRemove, static_cast<int>(i)});
     if (list_index_ == static_cast<int>(i)) {
       list_index_ = -1;
@@ -453,7 +457,7 @@ void Control::ReplaceItems(const std::vector<std::string>& items) {
     }
   }
   for (size_t k = prefix; k < new_size - suffix; ++k) {
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k), items[k]);
+    items_.Insert(k, items[k]);
     RecordItemEdit({ItemEdit::Kind::kAdd, static_cast<int>(k)});
     if (list_index_ >= static_cast<int>(k)) ++list_index_;
   }
@@ -508,7 +512,7 @@ bool Control::SetDirPath(const std::string& path) {
 std::string Control::DirItemPath(int index) const {
   if (index < 0 || index >= static_cast<int>(items_.size())) return "";
   if (index >= dir_open_count_) return JoinPath(dir_path_, items_[static_cast<size_t>(index)]);
-  std::string path = items_[0];
+  std::string path(items_[0]);
   for (int i = 1; i <= index; ++i) path = JoinPath(path, items_[static_cast<size_t>(i)]);
   return path;
 }
@@ -539,8 +543,11 @@ bool Control::selected(int index) const {
 }
 
 std::vector<int> Control::SelectedIndexes() const {
+  const std::size_t count = std::min(selected_.size(), items_.size());
   std::vector<int> indexes;
-  for (size_t i = 0; i < selected_.size() && i < items_.size(); ++i) {
+  indexes.reserve(static_cast<std::size_t>(
+      std::count(selected_.begin(), selected_.begin() + static_cast<std::ptrdiff_t>(count), true)));
+  for (size_t i = 0; i < count; ++i) {
     if (selected_[i]) indexes.push_back(static_cast<int>(i));
   }
   return indexes;
@@ -556,7 +563,11 @@ void Control::SetSelected(int index, bool selected) {
 }
 
 void Control::ClearSelection() {
-  if (SelectedIndexes().empty()) return;
+  const std::size_t count = std::min(selected_.size(), items_.size());
+  if (std::find(selected_.begin(), selected_.begin() + static_cast<std::ptrdiff_t>(count), true) ==
+      selected_.begin() + static_cast<std::ptrdiff_t>(count)) {
+    return;  // nothing selected
+  }
   selected_.clear();
   ++selection_version_;
   Changed();
@@ -591,7 +602,7 @@ std::vector<TextScroll> Control::TakeScrollRequests() {
 void Control::ShowListIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) return;
   list_index_ = index;
-  text_ = index >= 0 ? items_[static_cast<size_t>(index)] : std::string();
+  text_ = index >= 0 ? items_[static_cast<size_t>(index)] : std::string_view();
   Changed();
 }
 

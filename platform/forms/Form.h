@@ -9,12 +9,15 @@
 // relative to its container.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/forms/ItemList.h"
 
 namespace tovik {
 
@@ -154,7 +157,7 @@ class Control {
   std::string SelectedText() const;
 
   // List and combo boxes.
-  const std::vector<std::string>& items() const { return items_; }
+  const ItemList& items() const { return items_; }
   void AddItem(const std::string& item);
   void RemoveItem(int index);
   void Clear();
@@ -167,7 +170,8 @@ class Control {
   // --- Bulk list filling ---
   // Appends every item at once: the form's view is told once, not per item,
   // so a list of thousands of lines is applied in one go.
-  void AddItems(std::vector<std::string> items);
+  void AddItems(ItemList items);
+  void AddItems(const std::vector<std::string>& items) { AddItems(ItemList(items)); }
   // The edits TakeItemEdits() would hand over, left in place (the view looks
   // whether a refill is coming before it applies them).
   const std::vector<ItemEdit>& pending_item_edits() const { return item_edits_; }
@@ -306,7 +310,7 @@ class Control {
   int tab_index_ = -1;
   int sel_start_ = 0;
   int sel_length_ = 0;
-  std::vector<std::string> items_;
+  ItemList items_;
   int list_index_ = -1;
   std::vector<ItemEdit> item_edits_;
   // --- Drive, directory and file lists ---

@@ -79,7 +79,7 @@ bool AppendPending(Control& control, HWND hwnd) {
   const std::vector<ItemEdit>& edits = control.pending_item_edits();
   if (edits.size() != 1 || edits.front().kind != ItemEdit::Kind::kAppend) return false;
   const ItemEdit edit = edits.front();
-  const std::vector<std::string>& items = control.items();
+  const ItemList& items = control.items();
   const auto first = static_cast<std::size_t>(edit.index);
   const auto end = first + static_cast<std::size_t>(edit.count);
   if (end > items.size() || SendMessageW(hwnd, LB_GETCOUNT, 0, 0) != edit.index) return false;
@@ -99,15 +99,15 @@ bool AppendPending(Control& control, HWND hwnd) {
 // Fills the box anew with every item of the model, its room for them all
 // reserved after the reset (which gives back what was reserved before).
 void FillReserved(const Control& control, HWND hwnd) {
-  const std::vector<std::string>& items = control.items();
+  const ItemList& items = control.items();
   std::optional<HeldDrawing> held;
   if (items.size() >= kBulkItems) held.emplace(hwnd);
   const DirectCalls call(hwnd);
   call(LB_RESETCONTENT, 0, 0);
   std::size_t bytes = 0;
-  for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
+  for (std::string_view item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
   call(LB_INITSTORAGE, static_cast<WPARAM>(items.size()), static_cast<LPARAM>(bytes));
-  for (const std::string& item : items) {
+  for (std::string_view item : items) {
     call(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
   }
 }

@@ -8,7 +8,7 @@ namespace tovik {
 
 namespace {
 
-void Insert(HWND hwnd, const ListMessages& m, int index, const std::string& text) {
+void Insert(HWND hwnd, const ListMessages& m, int index, std::string_view text) {
   SendMessageW(hwnd, m.insert, static_cast<WPARAM>(index),
                reinterpret_cast<LPARAM>(Widen(text).c_str()));
 }
@@ -32,7 +32,7 @@ int FinalIndex(const std::vector<ItemEdit>& edits, size_t k) {
 void FillItems(const Control& control, HWND hwnd, const ListMessages& m) {
   SendMessageW(hwnd, m.reset, 0, 0);
   int index = 0;
-  for (const auto& item : control.items()) Insert(hwnd, m, index++, item);
+  for (std::string_view item : control.items()) Insert(hwnd, m, index++, item);
 }
 
 bool SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
@@ -56,7 +56,8 @@ bool SyncItems(Control& control, HWND hwnd, const ListMessages& m) {
       // The text of an item that later edits remove again does not matter.
       const int final_index = FinalIndex(edits, k);
       const bool known = final_index >= 0 && final_index < static_cast<int>(items.size());
-      Insert(hwnd, m, edit.index, known ? items[static_cast<size_t>(final_index)] : std::string());
+      Insert(hwnd, m, edit.index,
+             known ? items[static_cast<size_t>(final_index)] : std::string_view());
     }
   }
   if (m.get_selection == 0) return refill;

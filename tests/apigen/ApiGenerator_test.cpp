@@ -271,7 +271,9 @@ TEST(ApiGeneratorTest, TheWindowsHeadersGiveFilesTheLoadersReadWhole) {
   for (std::size_t i = 0; i < dec_lines.size(); ++i) {
     const std::string& line = dec_lines[i];
     const std::size_t start = line.rfind("Declare Sub ", 0) == 0 ? 12 : 17;
-    ASSERT_EQ(line.substr(start, names.lines[i].size() + 6), names.lines[i] + " Lib \"") << line;
+    ASSERT_EQ(line.substr(start, names.lines[i].size() + 6),
+              std::string(names.lines[i]) + " Lib \"")
+        << line;
   }
   EXPECT_NE(declarations.find("\r\nDeclare Function FindWindow Lib \"user32\" Alias "
                               "\"FindWindowA\" (ByVal lpClassName As String, ByVal "

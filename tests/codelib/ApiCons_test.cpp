@@ -159,6 +159,23 @@ TEST_F(ApiConsTest, ManyLinesWithRepeatsAreAddedOnceEachAndTheViewIsToldOnce) {
   EXPECT_TRUE(Source().SelectedIndexes().empty());
 }
 
+// The lines added in one go are the selected ones not chosen yet, each
+// once: the ones skipped between them are not carried along.
+TEST_F(ApiConsTest, LinesSkippedAmongTheSelectedAreLeftOut) {
+  std::string file;
+  for (const char* name : {"A", "B", "A", "C", "D", "B", "E", "F"}) {
+    file += std::string("Global Const ") + name + " = 1\r\n";
+  }
+  platform_.PutFile("c:\\tovik\\Const.dat", file);
+  OpenConstants();
+  Select(Source(), {3});
+  Press("SSCommand1");
+  Select(Source(), {0, 1, 2, 3, 4, 5, 6});
+  Press("SSCommand1");
+  EXPECT_EQ(Chosen().items(),
+            (Lines{" C \t 1", " A \t 1", " B \t 1", " D \t 1", " E \t 1"}));
+}
+
 TEST_F(ApiConsTest, RemoveTakesOutTheSelectedLinesAndTheyCanComeBack) {
   OpenConstants();
   Select(Source(), {0, 1, 2, 3});

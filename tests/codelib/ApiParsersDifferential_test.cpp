@@ -182,5 +182,33 @@ TEST(ApiParsersDifferentialTest, GeneratedTextsGiveWhatLineByLineReadingGives) {
   }
 }
 
+// Long constant lines: the loader looks at a line 64 bytes at a time, so
+// its marks ("=", TABs, the apostrophe, CR and LF) and the text's end are
+// put before, on and after each of those boundaries.
+TEST(ApiParsersDifferentialTest, MarksAnywhereInLongLinesGiveWhatLineByLineReadingGives) {
+  const std::vector<std::string> marks = {"=", "\t", "'", "\r\n", "\n", "\r", " "};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> run(0, 150);
+  std::uniform_int_distribution<std::size_t> mark(0, marks.size() - 1);
+  std::uniform_int_distribution<int> lines(1, 3);
+  for (int i = 0; i < 4000; ++i) {
+    std::string text;
+    for (int n = lines(random); n > 0; --n) {
+      text += "Global Const";
+      for (int k = 0; k < 3; ++k) text += std::string(run(random), 'x') + marks[mark(random)];
+      text += std::string(run(random), 'y');
+      if (n > 1) text += "\r\n";
+    }
+    ExpectSameAsReference(text);
+    ExpectSameAsReference(text + "\r\n");
+    if (HasFailure()) return;
+  }
+  // Every length of a last line without its line end, up to past two windows.
+  for (std::size_t length = 0; length < 140; ++length) {
+    ExpectSameAsReference("Global Const " + std::string(length, 'z') + " = 1");
+    ExpectSameAsReference("Global Const A = " + std::string(length, 'z') + "\t ' r");
+  }
+}
+
 }  // namespace
 }  // namespace tovik

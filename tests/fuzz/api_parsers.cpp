@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codelib/ApiParsers.h"
@@ -52,11 +53,11 @@ void CheckConstants(const std::string& first, const std::string& second) {
   for (int start : joined.section_starts) {
     FUZZ_CHECK(start >= 0 && static_cast<std::size_t>(start) <= joined.lines.size());
   }
-  for (const std::string& line : joined.lines) {
-    FUZZ_CHECK(line.find('\'') == std::string::npos);
+  for (std::string_view line : joined.lines) {
+    FUZZ_CHECK(line.find('\'') == std::string_view::npos);
     FUZZ_CHECK(std::count(line.begin(), line.end(), '\t') <= 1);
     FUZZ_CHECK(line.empty() || line.back() != ' ');
-    FUZZ_CHECK(line.find('\n') == std::string::npos);
+    FUZZ_CHECK(line.find('\n') == std::string_view::npos);
   }
 }
 
@@ -78,15 +79,15 @@ void CheckDeclarations(const std::string& first, const std::string& second) {
   }
   FUZZ_CHECK(joined.lines.size() <= 2 * declaring);
   std::size_t line_at = 0;
-  for (const std::string& name : joined.lines) {
+  for (std::string_view name : joined.lines) {
     FUZZ_CHECK(!name.empty());
-    FUZZ_CHECK(name.find(" Lib") == std::string::npos);
+    FUZZ_CHECK(name.find(" Lib") == std::string_view::npos);
     // In file order: the name is in this declaring line or a later one, before its " Lib".
     bool found = false;
     for (; line_at < lines.size() && !found; ++line_at) {
       const std::string& line = lines[line_at];
       if (!StartsWithNoCase(line, "DECLARE")) continue;
-      const std::size_t at = line.find(name + " Lib");
+      const std::size_t at = line.find(std::string(name) + " Lib");
       found = at != std::string::npos;
       if (found) break;
     }

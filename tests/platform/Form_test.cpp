@@ -152,6 +152,52 @@ TEST_F(FormTest, ListChoiceFiresClickAndRemovalKeepsTheChoiceConsistent) {
   EXPECT_EQ(form_.list->list_index(), -1);
 }
 
+// A list's items are kept in one buffer; edits anywhere keep every item's text.
+TEST(ItemListTest, EditsKeepEveryItemsText) {
+  ItemList items{"alpha", "", "gamma"};
+  items.Insert(1, "beta");
+  items.Insert(4, "delta");
+  items.Insert(0, "start");
+  EXPECT_EQ(items, (std::vector<std::string>{"start", "alpha", "beta", "", "gamma", "delta"}));
+  items.Erase(0);
+  items.Erase(2);  // the empty item
+  items.Erase(3);  // the last
+  EXPECT_EQ(items, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  EXPECT_EQ(items.front(), "alpha");
+  EXPECT_EQ(items.back(), "gamma");
+  EXPECT_EQ(items.bytes(), "alphabetagamma");
+
+  // An item added from the list's own text is copied whole.
+  items.push_back(items[1]);
+  items.Insert(0, items[3]);
+  EXPECT_EQ(items, (std::vector<std::string>{"beta", "alpha", "beta", "gamma", "beta"}));
+
+  ItemList more(std::vector<std::string>{"x", "yz"});
+  items.Append(more);
+  items.Append(ItemList());
+  EXPECT_EQ(items.ToStrings(),
+            (std::vector<std::string>{"beta", "alpha", "beta", "gamma", "beta", "x", "yz"}));
+  items.last_item_bytes()[1] = 'Z';
+  EXPECT_EQ(items.back(), "yZ");
+  EXPECT_NE(items, (ItemList{"beta", "alpha", "beta", "gamma", "beta", "x", "yz"}));
+  // The same texts cut in other places are other items.
+  EXPECT_NE((ItemList{"ab", "c"}), (ItemList{"a", "bc"}));
+  EXPECT_NE((ItemList{"ab", "c"}), (std::vector<std::string>{"a", "bc"}));
+  items.clear();
+  EXPECT_TRUE(items.empty());
+  EXPECT_EQ(items.begin(), items.end());
+}
+
+TEST_F(FormTest, ItemsAddedInBulkFollowTheOnesThere) {
+  form_.list->AddItem("first");
+  form_.list->AddItems(ItemList{"second", "third"});
+  form_.list->AddItems(std::vector<std::string>{"fourth"});
+  form_.list->AddItems(ItemList());
+  EXPECT_EQ(form_.list->items(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+  form_.list->RemoveItem(1);
+  EXPECT_EQ(form_.list->items(), (std::vector<std::string>{"first", "third", "fourth"}));
+}
+
 TEST_F(FormTest, CentreUsesTheScreenAndTheFormsSize) {
   fake_.SetScreenSize({15000, 12000});
   form_.Centre();
@@ -347,7 +393,9 @@ class ListingForm final : public Form {
     files = &Add("Files", ControlKind::kFileList, {1600, 0, 1500, 1900});
     drives->on_change = [this] { events.push_back("drive " + drives->drive()); };
     dirs->on_change = [this] { events.push_back("dir " + dirs->dir_path()); };
-    files->on_click = [this] { events.push_back("file " + files->items()[files->list_index()]); };
+    files->on_click = [this] {
+      events.push_back("file " + std::string(files->items()[files->list_index()]));
+    };
     files->on_double_click = [this] { events.push_back("open"); };
   }
   Control* drives;
