@@ -184,6 +184,10 @@ class FormWindow final : public ViewContext {
   bool SetBusyPointer() const;
   ChildView* Find(HWND hwnd) const;
   ChildView* Find(const Control* control) const;
+  // A picture button of the program's first window, the toolbar.
+  bool IsToolbarButton(const Control& control) const {
+    return control.kind() == ControlKind::kPictureButton && form_.Owner() == nullptr;
+  }
 
   Form& form_;
   Win32Platform& platform_;
@@ -292,8 +296,11 @@ bool FormWindow::Create() {
   applied_show_count_ = form_.show_count();
   if (form_.icon() != 0) {
     HICON icon = gdi_.IconFor(form_.icon());
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    // The small one first: a big icon set while the window has no small one
+    // makes the system derive a small copy of it, which would be thrown away
+    // at once.
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   }
   if (HMENU bar = MakeMenuBar(form_)) SetMenu(hwnd_, bar);  // destroyed with the window
   CreateControls();
@@ -307,11 +314,19 @@ void FormWindow::CreateControls() {
     const ControlView::Spec spec = view->spec(control);
     if (!spec.window_class) continue;  // menus: part of the menu bar
     const RECT r = ClientRectOf(control);
-    HWND hwnd = CreateWindowExW(spec.ex_style, spec.window_class, Widen(control.text()).c_str(),
-                                WS_CHILD | WS_CLIPSIBLINGS | spec.style, r.left, r.top,
-                                r.right - r.left, r.bottom - r.top + spec.extra_height, hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id())),
-                                GetModuleHandleW(nullptr), nullptr);
+    // Made shown, enabled and bordered as the model has it, so no call per
+    // control changes that afterwards (each is a round trip to the window
+    // system; the window itself is still hidden).
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | spec.style;
+    const bool visible = control.Showing();
+    if (visible) style |= WS_VISIBLE;
+    if (!control.enabled()) style |= WS_DISABLED;
+    if (control.bordered()) style |= WS_BORDER;
+    HWND hwnd =
+        CreateWindowExW(spec.ex_style, spec.window_class, Widen(control.text()).c_str(), style,
+                        r.left, r.top, r.right - r.left, r.bottom - r.top + spec.extra_height,
+                        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id())),
+                        GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) continue;
     auto child = std::make_unique<ChildView>();
     child->window = this;
@@ -321,6 +336,9 @@ void FormWindow::CreateControls() {
     child->extra_height = spec.extra_height;
     child->place = r;
     child->font_key = GdiCache::FontKey(control.font());
+    child->enabled = control.enabled();
+    child->visible = visible;
+    child->bordered = control.bordered();
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(gdi_.FontFor(control.font())), FALSE);
     SetWindowSubclass(hwnd, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(child.get()));
     child->view->Created(control, hwnd);
@@ -618,6 +636,33 @@ LRESULT FormWindow::OnControlMessage(ChildView& child, HWND hwnd, UINT message, 
                                      LPARAM lparam) {
   if (!attached()) return DefSubclassProc(hwnd, message, wparam, lparam);
   Control& control = *child.control;
+  switch (message) {
+    case WM_MOUSEACTIVATE:
+      // A click on a button of the toolbar leaves the activation where it
+      // is: the window the user works in stays active, so a command that
+      // types into it, or brings it forward, starts from there and no
+      // window is activated twice.
+      if (IsToolbarButton(control)) return MA_NOACTIVATE;
+      break;
+    case WM_LBUTTONDOWN:
+      // The press captures the mouse (see PictureView.cpp), but only the
+      // foreground thread's capture takes the mouse's messages: in the
+      // background a release elsewhere goes unseen, so a press whose
+      // pointer leaves the button is let go of there instead.
+      if (IsToolbarButton(control)) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&leave);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      if (GetCapture() == hwnd && IsToolbarButton(control) &&
+          GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) {
+        ReleaseCapture();
+      }
+      break;
+    default:
+      break;
+  }
   LRESULT result = 0;
   if (child.view->OnMessage(control, hwnd, message, wparam, lparam, result)) return result;
   switch (message) {

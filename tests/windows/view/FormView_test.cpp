@@ -2,9 +2,11 @@
 // by messages and real input, checked against the model.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cliphistory/ViewClip.h"
@@ -325,6 +327,157 @@ TEST_F(FormViewTest, ClosingAWindowFreesItsFontsButNotTheSystemsIcons) {
   EXPECT_TRUE(GetIconInfo(icon, &info));
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
+}
+
+// A window with a button that starts hidden and disabled.
+class LateControlForm final : public Form {
+ public:
+  explicit LateControlForm(Platform& platform) : Form(platform, "Late") {
+    SetTitle("Late");
+    SetPlace({2000, 2000, 4000, 1500});
+    late = &Add("Late", ControlKind::kButton, {600, 100, 2000, 300});
+    late->SetText("&Late");
+    late->SetVisible(false);
+    late->SetEnabled(false);
+    late->on_click = [this] { ++clicks; };
+  }
+  Control* late;
+  int clicks = 0;
+};
+
+TEST_F(FormViewTest, AControlMadeHiddenAndDisabledFollowsTheModelWhenShownAndEnabled) {
+  LateControlForm form(platform_);
+  form.Show();
+  const HWND late = ControlHwnd(form, *form.late);
+  ASSERT_NE(late, nullptr);
+  EXPECT_FALSE(IsWindowVisible(late));
+  EXPECT_FALSE(IsWindowEnabled(late));
+  EXPECT_EQ(Narrow(WindowText(late)), "&Late");
+  form.late->SetVisible(true);
+  EXPECT_TRUE(IsWindowVisible(late));
+  EXPECT_FALSE(IsWindowEnabled(late));
+  form.late->SetEnabled(true);
+  EXPECT_TRUE(IsWindowEnabled(late));
+  SendMessageW(late, BM_CLICK, 0, 0);
+  EXPECT_EQ(form.clicks, 1);
+  form.late->SetVisible(false);
+  EXPECT_FALSE(IsWindowVisible(late));
+  form.Unload();
+}
+
+// A window of another thread, which holds the foreground for the tests below.
+class OtherThreadWindow {
+ public:
+  OtherThreadWindow() {
+    thread_ = std::thread([this] {
+      WNDCLASSW window_class{};
+      window_class.lpfnWndProc = DefWindowProcW;
+      window_class.hInstance = GetModuleHandleW(nullptr);
+      window_class.lpszClassName = L"TovikTestOtherThread";
+      RegisterClassW(&window_class);
+      window_ =
+          CreateWindowExW(0, window_class.lpszClassName, L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          700, 500, 300, 200, nullptr, nullptr, window_class.hInstance, nullptr);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    });
+    while (window_.load() == nullptr) Sleep(1);
+  }
+  ~OtherThreadWindow() {
+    PostMessageW(window_.load(), WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  OtherThreadWindow(const OtherThreadWindow&) = delete;
+  OtherThreadWindow& operator=(const OtherThreadWindow&) = delete;
+  HWND window() const { return window_.load(); }
+
+ private:
+  std::atomic<HWND> window_{nullptr};
+  std::thread thread_;
+};
+
+INPUT MouseAt(HWND window, DWORD flags) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv((r.left + r.right) / 2, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv((r.top + r.bottom) / 2, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return input;
+}
+
+// The pointer put on `window`, pumping until the window beneath it is `window`.
+bool PointAt(HWND window) {
+  INPUT move = MouseAt(window, 0);
+  SendInput(1, &move, sizeof(INPUT));
+  return PumpUntil([&] {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return WindowFromPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == window;
+  });
+}
+
+// The program's first window, or one it owns, with a picture button.
+class ButtonForm final : public Form {
+ public:
+  ButtonForm(Platform& platform, const std::string& name, int left) : Form(platform, name) {
+    SetTitle(name);
+    SetPlace({left, 1440, 2000, 1000});
+    button = &Add("Button", ControlKind::kPictureButton, {0, 0, 480, 480});
+    button->SetPicture(32513);  // IDI_HAND
+    button->on_click = [this] { ++clicks; };
+  }
+  Control* button;
+  int clicks = 0;
+};
+
+TEST(PictureButtonViewTest, TheFirstWindowsButtonsLeaveTheActivationWhereItIs) {
+  OtherThreadWindow other;
+  Win32Platform platform;
+  ButtonForm bar(platform, "Bar", 1440);
+  ButtonForm owned(platform, "Owned", 5000);
+  bar.Show();
+  owned.Show();
+  const HWND bar_button = ControlHwnd(bar, *bar.button);
+  const HWND owned_button = ControlHwnd(owned, *owned.button);
+  SetForegroundWindow(other.window());
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other.window(); }));
+
+  ASSERT_TRUE(PointAt(bar_button));
+  INPUT click[] = {MouseAt(bar_button, MOUSEEVENTF_LEFTDOWN),
+                   MouseAt(bar_button, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, click, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return bar.clicks == 1; }));
+  PumpUntil([] { return true; });
+  EXPECT_EQ(GetForegroundWindow(), other.window());
+
+  // A press whose pointer leaves the button is let go of, so a release that
+  // ends a press made elsewhere is no click.
+  INPUT press = MouseAt(bar_button, MOUSEEVENTF_LEFTDOWN);
+  SendInput(1, &press, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return GetCapture() == bar_button; }));
+  INPUT away[] = {MouseAt(other.window(), 0), MouseAt(other.window(), MOUSEEVENTF_LEFTUP)};
+  SendInput(2, away, sizeof(INPUT));
+  EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+  INPUT from_elsewhere[] = {MouseAt(other.window(), MOUSEEVENTF_LEFTDOWN), MouseAt(bar_button, 0),
+                            MouseAt(bar_button, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, from_elsewhere, sizeof(INPUT));
+  ASSERT_TRUE(PointAt(bar_button));
+  PumpUntil([] { return true; });
+  EXPECT_EQ(bar.clicks, 1);
+
+  // A button of an owned window is clicked as any control: its window comes in front.
+  SetForegroundWindow(other.window());
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other.window(); }));
+  ASSERT_TRUE(PointAt(owned_button));
+  INPUT owned_click[] = {MouseAt(owned_button, MOUSEEVENTF_LEFTDOWN),
+                         MouseAt(owned_button, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, owned_click, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return owned.clicks == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Hwnd(owned); }));
+  owned.Unload();
+  bar.Unload();
 }
 
 TEST(GdiCacheTest, TheProgramsIconsGoWithTheCacheTheSystemsStay) {
