@@ -1,6 +1,7 @@
 #include "timetrack/ReportEntries.h"
 
 #include <limits>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/Text.h"
@@ -106,8 +107,10 @@ int DurationMinutes(std::string_view duration) {
 }
 
 TimeLogReader::Fields ReportEntries::fields(std::size_t i) const {
-  // The line was read when the table was made, so it reads again.
-  TimeLogReader reader(std::string_view(text_).substr(entries_[i].line));
+  // The line was read when the table was made, so it reads again. The reader
+  // is given the bytes up to the next entry's line only: a reader of the rest
+  // of the text would first look back over every Ctrl+Z at its end.
+  TimeLogReader reader(std::string_view(text_).substr(entries_[i].line, line_size(i)));
   TimeLogReader::Fields fields;
   reader.Next(fields);
   return fields;
@@ -175,7 +178,11 @@ class ReportEntries::Builder {
 ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
   ReportEntries report;
   report.text_ = TimeLogText(entries, entries.size());
-  report.ReadText();
+  // A field with a double quote or a line end makes no log line: the entries
+  // would not read back.
+  if (!report.ReadText() || report.size() != entries.size()) {
+    throw std::invalid_argument("the entries' fields do not make log lines");
+  }
   return report;
 }
 

@@ -79,7 +79,9 @@ class ReportEntries {
   bool dates_readable() const { return dates_readable_; }
 
  private:
-  friend ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
+  friend // The entries as a table, as if read from a log of their lines; fields with a
+// double quote or a line end (which no log line holds) throw invalid_argument.
+ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
   friend bool ReadReportEntriesInto(Platform& platform, const std::string& path,
                                     ReportEntries& into);
 
@@ -101,6 +103,8 @@ class ReportEntries {
   bool dates_readable_ = true;
 };
 
+// The entries as a table, as if read from a log of their lines; fields with a
+// double quote or a line end (which no log line holds) throw invalid_argument.
 ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
 
 // Reads the log with the time log's own reader (TimeLogReader); nullopt when

@@ -33,6 +33,7 @@ const std::vector<std::string>& Logs() {
       kLine + "\r",
       kLine + "\r\r\n",
       kLine + "\r\n\x1A",
+      kLine + "\r\n\r\n" + kLine + "\r\n\x1A\x1A\x1A",
       kLine + "\r\n\r\n" + kLine + "\r\n",
       "\"A\",\"b\",\"c\",\"d\",\"e\",\"f\"\r\n",
       "\"A\",\"b\",\"c\",\"d\"\r\n",
