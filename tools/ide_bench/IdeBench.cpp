@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/windows/support/ThreadWindow.h"
 #include "tools/bench_support/BenchSupport.h"
 
 #include "tools/stand_in_ide/StandInLog.h"
@@ -147,36 +148,13 @@ INPUT Key(WORD vk, bool up) {
 // waits for this program's main thread.
 class FrontWindow {
  public:
-  FrontWindow() {
-    thread_ = std::thread([this] {
-      WNDCLASSW window_class{};
-      window_class.lpfnWndProc = DefWindowProcW;
-      window_class.hInstance = GetModuleHandleW(nullptr);
-      window_class.lpszClassName = L"TovikIdeBenchFront";
-      RegisterClassW(&window_class);
-      window_ = CreateWindowExW(0, window_class.lpszClassName, L"ide_bench",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 800, 600, 300, 200, nullptr,
-                                nullptr, window_class.hInstance, nullptr);
-      MSG message;
-      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-    });
-    WaitUntil([&] { return window_.load() != nullptr; });
-  }
-  ~FrontWindow() {
-    PostMessageW(window_.load(), WM_QUIT, 0, 0);
-    thread_.join();
-  }
-  FrontWindow(const FrontWindow&) = delete;
-  FrontWindow& operator=(const FrontWindow&) = delete;
-
   bool BringFront() const {
-    SetForegroundWindow(window_.load());
-    return WaitUntil([&] { return GetForegroundWindow() == window_.load(); });
+    SetForegroundWindow(window_.window());
+    return WaitUntil([&] { return GetForegroundWindow() == window_.window(); });
   }
 
  private:
-  std::atomic<HWND> window_{nullptr};
-  std::thread thread_;
+  tovik::wine::ThreadWindow window_{L"TovikIdeBenchFront", L"ide_bench", 800, 600};
 };
 
 double Median(std::vector<double> values) {

@@ -17,6 +17,7 @@
 #include "platform/win32/WinApi.h"
 #include "platform/win32/WinText.h"
 #include "shell/FormSizer.h"
+#include "tests/windows/support/ThreadWindow.h"
 
 namespace tovik {
 namespace {
@@ -366,34 +367,9 @@ TEST_F(FormViewTest, AControlMadeHiddenAndDisabledFollowsTheModelWhenShownAndEna
 }
 
 // A window of another thread, which holds the foreground for the tests below.
-class OtherThreadWindow {
+class OtherThreadWindow : public wine::ThreadWindow {
  public:
-  OtherThreadWindow() {
-    thread_ = std::thread([this] {
-      WNDCLASSW window_class{};
-      window_class.lpfnWndProc = DefWindowProcW;
-      window_class.hInstance = GetModuleHandleW(nullptr);
-      window_class.lpszClassName = L"TovikTestOtherThread";
-      RegisterClassW(&window_class);
-      window_ =
-          CreateWindowExW(0, window_class.lpszClassName, L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                          700, 500, 300, 200, nullptr, nullptr, window_class.hInstance, nullptr);
-      MSG message;
-      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-    });
-    while (window_.load() == nullptr) Sleep(1);
-  }
-  ~OtherThreadWindow() {
-    PostMessageW(window_.load(), WM_QUIT, 0, 0);
-    thread_.join();
-  }
-  OtherThreadWindow(const OtherThreadWindow&) = delete;
-  OtherThreadWindow& operator=(const OtherThreadWindow&) = delete;
-  HWND window() const { return window_.load(); }
-
- private:
-  std::atomic<HWND> window_{nullptr};
-  std::thread thread_;
+  OtherThreadWindow() : ThreadWindow(L"TovikTestOtherThread", L"Other", 700, 500) {}
 };
 
 INPUT MouseAt(HWND window, DWORD flags) {
