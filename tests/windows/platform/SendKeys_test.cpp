@@ -330,6 +330,16 @@ class KeySenderKeptHookTest : public ::testing::Test {
     Win32Platform platform;
     platform.SetActiveWindow(reinterpret_cast<WindowHandle>(window));
     ASSERT_EQ(GetForegroundWindow(), window);
+    // Wine sets the modifiers to what the X server has down when the X focus
+    // event of an activation reaches the window (KeymapNotify), so an Alt
+    // sent before a late one arrives is let go in the middle of "%F" (seen
+    // once on a loaded machine right after the stand-in's own start). The
+    // activation's X events are let in and taken first.
+    Sleep(100);
+    for (int round = 0; round < 2; ++round) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
   }
 
   KeySender sender_;
