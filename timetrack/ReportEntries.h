@@ -79,9 +79,7 @@ class ReportEntries {
   bool dates_readable() const { return dates_readable_; }
 
  private:
-  friend // The entries as a table, as if read from a log of their lines; fields with a
-// double quote or a line end (which no log line holds) throw invalid_argument.
-ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
+  friend ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
   friend bool ReadReportEntriesInto(Platform& platform, const std::string& path,
                                     ReportEntries& into);
 

@@ -383,69 +383,6 @@ std::string Win32Platform::GetProfileString(const std::string& section, const st
   return Narrow(buffer);
 }
 
-// Makes sure that a profile file about to be written keeps `text` (the
-// section, key and value of the write): a missing file is made as an empty
-// UTF-16 file, and an ANSI file whose code page lacks a character of the
-// text is rewritten in UTF-16 (through a temporary file moved over it).
-// False when the file had to be converted and could not be.
-bool Win32Platform::PrepareProfileFile(const std::wstring& path, const std::string& text) {
-  static constexpr char kUtf16Bom[] = "\xFF\xFE";
-  static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    // When this fails (no such folder), the profile write fails and says so.
-    UniqueHandle file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    if (file) WriteFile(file.get(), kUtf16Bom, 2, &written, nullptr);
-    return true;
-  }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the write fails by itself
-  if (Utf8ToAnsi(text)) return true;                       // any file keeps it
-  // A file held open for a moment by another process is waited for, as by
-  // the write itself (WriteProfileWhole).
-  UniqueHandle file;
-  RetryWhileHeld([&] {
-    file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return static_cast<bool>(file);
-  });
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
-    return false;
-  }
-  file.reset();
-  if (bytes.rfind(kUtf16Bom, 0) == 0) return true;  // UTF-16 already
-  const std::wstring wide = bytes.rfind(kUtf8Bom, 0) == 0 ? Widen(std::string_view(bytes).substr(3))
-                                                          : Widen(AnsiToUtf8(bytes));
-  const std::wstring temporary = path + L".tovik-tmp";
-  UniqueHandle out = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::string utf16(kUtf16Bom, 2);
-  utf16.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
-  DWORD written = 0;
-  const bool saved =
-      out &&
-      WriteFile(out.get(), utf16.data(), static_cast<DWORD>(utf16.size()), &written, nullptr) &&
-      written == utf16.size() && FlushFileBuffers(out.get()) && CloseHandle(out.release()) &&
-      RetryWhileHeld(
-          [&] {
-            return MoveFileExW(temporary.c_str(), path.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-          },
-          &path);
-  if (!saved) {
-    out.reset();
-    DeleteFileW(temporary.c_str());
-  }
-  return saved;
-}
-
 bool Win32Platform::WriteProfileString(const std::string& section, const std::string& key,
                                        const std::string& value, const std::string& file) {
   if (!PrepareProfileFile(Widen(file), section + key + value)) return false;
@@ -456,8 +393,8 @@ bool Win32Platform::WriteProfileString(const std::string& section, const std::st
 
 namespace {
 
-// A profile file's text; nullopt when it cannot be read.
-std::optional<std::wstring> ProfileText(const std::wstring& path) {
+// A profile file's bytes; nullopt when it cannot be read.
+std::optional<std::string> ProfileBytes(const std::wstring& path) {
   UniqueHandle file =
       AdoptHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -479,13 +416,28 @@ std::optional<std::wstring> ProfileText(const std::wstring& path) {
     SetLastError(ERROR_HANDLE_EOF);
     return std::nullopt;
   }
-  if (bytes.rfind("\xFF\xFE", 0) == 0) {
+  return bytes;
+}
+
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The text of a profile file's bytes: UTF-16 or UTF-8 after its mark, else ANSI.
+std::wstring ProfileTextOf(const std::string& bytes) {
+  if (bytes.rfind(kUtf16Bom, 0) == 0) {
     std::wstring wide((bytes.size() - 2) / 2, L'\0');
     std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(wchar_t));
     return wide;
   }
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return Widen(std::string_view(bytes).substr(3));
+  if (bytes.rfind(kUtf8Bom, 0) == 0) return Widen(std::string_view(bytes).substr(3));
   return Widen(AnsiToUtf8(bytes));
+}
+
+// A profile file's text; nullopt when it cannot be read.
+std::optional<std::wstring> ProfileText(const std::wstring& path) {
+  const std::optional<std::string> bytes = ProfileBytes(path);
+  if (!bytes) return std::nullopt;
+  return ProfileTextOf(*bytes);
 }
 
 std::wstring TrimmedLower(std::wstring_view text) {
@@ -525,6 +477,53 @@ std::map<std::wstring, std::wstring> ProfileKeys(const std::wstring& text) {
 
 }  // namespace
 
+// Makes sure that a profile file about to be written keeps `text` (the
+// section, key and value of the write): a missing file is made as an empty
+// UTF-16 file, and an ANSI file whose code page lacks a character of the
+// text is rewritten in UTF-16 (through a temporary file moved over it).
+// False when the file had to be converted and could not be.
+bool Win32Platform::PrepareProfileFile(const std::wstring& path, const std::string& text) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // When this fails (no such folder), the profile write fails and says so.
+    UniqueHandle file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (file) WriteFile(file.get(), kUtf16Bom.data(), 2, &written, nullptr);
+    return true;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the write fails by itself
+  if (Utf8ToAnsi(text)) return true;                       // any file keeps it
+  // A file held open for a moment by another process is waited for, as by
+  // the write itself (WriteProfileWhole).
+  std::optional<std::string> bytes;
+  RetryWhileHeld([&] { return (bytes = ProfileBytes(path)).has_value(); });
+  if (!bytes) return false;
+  if (bytes->rfind(kUtf16Bom, 0) == 0) return true;  // UTF-16 already
+  const std::wstring wide = ProfileTextOf(*bytes);
+  const std::wstring temporary = path + L".tovik-tmp";
+  UniqueHandle out = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string utf16(kUtf16Bom);
+  utf16.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  DWORD written = 0;
+  const bool saved =
+      out &&
+      WriteFile(out.get(), utf16.data(), static_cast<DWORD>(utf16.size()), &written, nullptr) &&
+      written == utf16.size() && FlushFileBuffers(out.get()) && CloseHandle(out.release()) &&
+      RetryWhileHeld(
+          [&] {
+            return MoveFileExW(temporary.c_str(), path.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+          },
+          &path);
+  if (!saved) {
+    out.reset();
+    DeleteFileW(temporary.c_str());
+  }
+  return saved;
+}
+
 // The profile functions rewrite a file in place, and under Wine a disk that
 // fills up during that write cuts the file short while the write reports
 // success: the keys after the cut are lost. So the key is written into a copy
@@ -543,8 +542,8 @@ bool Win32Platform::WriteProfileWhole(const std::wstring& path, const std::wstri
   // scanner does this) is waited for before it is read; held longer, the read fails.
   // A held file refuses the read with a sharing violation; no look at the
   // target is needed (that is for moves, which a hold refuses as "access denied").
-  RetryWhileHeld([&] { return ProfileText(path).has_value(); });
-  const std::optional<std::wstring> before = ProfileText(path);
+  std::optional<std::wstring> before;
+  RetryWhileHeld([&] { return (before = ProfileText(path)).has_value(); });
   if (!before) return false;
   const std::wstring temporary = path + L".tovik-tmp";
   const auto give_up = [&] {
