@@ -40,9 +40,10 @@ bool PrintStatement(Platform& platform, const ReportRun& run, const Tabulation& 
   PrintDocument document(platform);
   for (const std::string& line : PrintStatementHeading(run.choice)) document.Line(line);
   const ReportEntries& log = *run.log;
+  ReportEntries::FieldsRoom room;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const TimeLogReader::Fields fields = log.fields(i);
+    const TimeLogReader::Fields fields = log.fields(i, room);
     const std::string project(fields[ReportEntries::kProject]);
     platform.PrintText(project, false);
     // A name that fills the columns before the date would run into it.

@@ -123,16 +123,21 @@ void ReportDatesWindow::Open() {
     platform().Beep();
     return;
   }
+  // While the window is up, its table stays as it is when the read fails:
+  // the read goes into the table kept from the opening before last, swapped
+  // in when it succeeds. A hidden window's table serves nothing until an
+  // opening succeeds, so it is read into at once. Either way the memory of
+  // a table read before is used again.
+  const bool keep_shown = visible();
   viewer_.Hide();
-  // Read into the table kept from the opening before last, whose memory is
-  // used again; the table shown stays as it is when the read fails.
-  if (!ReadReportEntriesInto(platform(), log_file_path_(), spare_entries_)) {
+  ReportEntries& read = keep_shown ? spare_entries_ : entries_;
+  if (!ReadReportEntriesInto(platform(), log_file_path_(), read)) {
     platform().Beep();
     return;
   }
-  std::swap(entries_, spare_entries_);
-  from_box_->SetText(entries_.empty() ? "" : std::string(entries_.date(0)));
-  through_box_->SetText(entries_.empty() ? "" : std::string(entries_.date(entries_.size() - 1)));
+  if (keep_shown) std::swap(entries_, spare_entries_);
+  from_box_->SetText(entries_.empty() ? "" : entries_.entry(0).date);
+  through_box_->SetText(entries_.empty() ? "" : entries_.entry(entries_.size() - 1).date);
   project_box_->Clear();
   project_box_->AddItem(kAllProjects);
   for (const std::string& project : entries_.projects()) project_box_->AddItem(project);
@@ -189,10 +194,13 @@ std::string ReportDatesWindow::Produce(Output output, const ReportRun& run) {
   switch (output) {
     case Output::kGeneral:
     case Output::kDetailed: {
-      const std::string text = output == Output::kGeneral ? GeneralReportText(run, tab, rate)
-                                                          : DetailedReportText(run, tab, rate);
+      if (output == Output::kGeneral) {
+        report_text_ = GeneralReportText(run, tab, rate);
+      } else {
+        DetailedReportTextInto(run, tab, rate, report_text_);
+      }
       wait_window_.Hide();
-      viewer_.ShowReport(text);
+      viewer_.ShowReport(report_text_);
       return "";
     }
     case Output::kPrinter:

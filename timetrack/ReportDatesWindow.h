@@ -79,6 +79,8 @@ class ReportDatesWindow final : public Form {
   std::function<float()> billing_rate_;
   ReportEntries entries_;
   ReportEntries spare_entries_;
+  // The last report's text, whose memory the next report uses.
+  std::string report_text_;
   bool running_ = false;
   std::vector<std::function<void()>> when_idle_;
 

@@ -1,5 +1,8 @@
 #include "timetrack/ReportEntries.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -36,9 +39,10 @@ bool IsDigit(char c) {
   return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// ReadReportDate, with the form the clock writes ("MM-DD-YYYY", two-digit
-// month and day) read in one step.
-ReportDay DayOf(std::string_view date) {
+// The day of a date in the form the clock writes, "MM-DD-YYYY" with two-digit
+// month and day, read in one step; 0 when it is of another form or names no
+// day. Such a date is written back from its day byte for byte.
+ReportDay ClockDay(std::string_view date) {
   const char* const d = date.data();
   if (date.size() == 10 && d[2] == '-' && d[5] == '-' && IsDigit(d[0]) && IsDigit(d[1]) &&
       IsDigit(d[3]) && IsDigit(d[4]) && IsDigit(d[6]) && IsDigit(d[7]) && IsDigit(d[8]) &&
@@ -50,17 +54,50 @@ ReportDay DayOf(std::string_view date) {
     if (day > 28 && day > DaysInMonth(year, month)) return 0;
     return year * 10000 + month * 100 + day;
   }
-  return ReadReportDate(date).value_or(0);
+  return 0;
 }
 
-// DurationMinutes, with "HH:MM" in digits read in one step.
-int MinutesOf(std::string_view duration) {
-  const char* const d = duration.data();
-  if (duration.size() == 5 && d[2] == ':' && IsDigit(d[0]) && IsDigit(d[1]) && IsDigit(d[3]) &&
-      IsDigit(d[4])) {
-    return ((d[0] - '0') * 10 + (d[1] - '0')) * 60 + (d[3] - '0') * 10 + (d[4] - '0');
+// An "HH:MM" time of four digits as the number HHMM; -1 for any other text.
+int ClockNumber(std::string_view time) {
+  const char* const t = time.data();
+  if (time.size() != 5 || t[2] != ':' || !IsDigit(t[0]) || !IsDigit(t[1]) || !IsDigit(t[3]) ||
+      !IsDigit(t[4])) {
+    return -1;
   }
-  return DurationMinutes(duration);
+  return (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[3] - '0') * 10 + (t[4] - '0');
+}
+
+// "00" to "99", so that a number below 100 is written with one copy.
+struct TwoDigitTable {
+  char digits[200];
+};
+constexpr TwoDigitTable MakeTwoDigits() {
+  TwoDigitTable table{};
+  for (int value = 0; value < 100; ++value) {
+    table.digits[2 * value] = static_cast<char>('0' + value / 10);
+    table.digits[2 * value + 1] = static_cast<char>('0' + value % 10);
+  }
+  return table;
+}
+constexpr TwoDigitTable kTwoDigits = MakeTwoDigits();
+
+// Writes the two digits of `value` (0 to 99).
+void WriteTwoDigits(int value, char* at) {
+  std::memcpy(at, kTwoDigits.digits + 2 * value, 2);
+}
+
+// Writes an HHMM number as "HH:MM".
+void WriteClock(int number, char* at) {
+  WriteTwoDigits(number / 100, at);
+  at[2] = ':';
+  WriteTwoDigits(number % 100, at + 3);
+}
+
+// The minutes of an "HH:MM" duration in digits whose minutes are below 60,
+// which is written back from them byte for byte; -1 for any other text.
+int ClockDuration(std::string_view duration) {
+  const int number = ClockNumber(duration);
+  return number < 0 || number % 100 >= 60 ? -1 : number / 100 * 60 + number % 100;
 }
 
 }  // namespace
@@ -106,18 +143,49 @@ int DurationMinutes(std::string_view duration) {
   return static_cast<int>(Val(hours)) * 60 + static_cast<int>(Val(minutes));
 }
 
-TimeLogReader::Fields ReportEntries::fields(std::size_t i) const {
-  // The line was read when the table was made, so it reads again. The reader
-  // is given the bytes up to the next entry's line only: a reader of the rest
-  // of the text would first look back over every Ctrl+Z at its end.
-  TimeLogReader reader(std::string_view(text_).substr(entries_[i].line, line_size(i)));
+TimeLogReader::Fields ReportEntries::fields(std::size_t i, FieldsRoom& room) const {
+  const Entry& entry = entries_[i];
   TimeLogReader::Fields fields;
-  reader.Next(fields);
+  fields[kProject] = spellings_[entry.spelling];
+  if (entry.times & kKept) {
+    const std::size_t row = (entry.times & ~kKept) * 4;
+    std::size_t begin = row == 0 ? 0 : kept_ends_[row - 1];
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t end = kept_ends_[row + k];
+      fields[kDate + k] = std::string_view(kept_text_).substr(begin, end - begin);
+      begin = end;
+    }
+    return fields;
+  }
+  const int year = entry.day / 10000;
+  WriteTwoDigits(entry.day / 100 % 100, room.date);
+  room.date[2] = '-';
+  WriteTwoDigits(entry.day % 100, room.date + 3);
+  room.date[5] = '-';
+  WriteTwoDigits(year / 100, room.date + 6);
+  WriteTwoDigits(year % 100, room.date + 8);
+  constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
+  WriteClock(static_cast<int>(entry.times & kClockMask), room.start);
+  WriteClock(static_cast<int>(entry.times >> kClockBits), room.end);
+  WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, room.duration);
+  fields[kDate] = std::string_view(room.date, sizeof room.date);
+  fields[kStart] = std::string_view(room.start, sizeof room.start);
+  fields[kEnd] = std::string_view(room.end, sizeof room.end);
+  fields[kDuration] = std::string_view(room.duration, sizeof room.duration);
   return fields;
 }
 
+std::size_t ReportEntries::fields_size(std::size_t i) const {
+  const Entry& entry = entries_[i];
+  const std::size_t project = spellings_[entry.spelling].size();
+  if (!(entry.times & kKept)) return project + sizeof(FieldsRoom);
+  const std::size_t row = (entry.times & ~kKept) * 4;
+  return project + kept_ends_[row + 3] - (row == 0 ? 0 : kept_ends_[row - 1]);
+}
+
 TimeLogEntry ReportEntries::entry(std::size_t i) const {
-  const TimeLogReader::Fields f = fields(i);
+  FieldsRoom room;
+  const TimeLogReader::Fields f = fields(i, room);
   return {std::string(f[kProject]), std::string(f[kDate]), std::string(f[kStart]),
           std::string(f[kEnd]), std::string(f[kDuration])};
 }
@@ -130,29 +198,80 @@ std::optional<std::size_t> ReportEntries::ProjectRow(const std::string& name) co
   return std::nullopt;
 }
 
-// Adds entries whose fields lie in the report's text, working out each one's
-// project row, day and minutes as it comes.
+// Adds entries to the table from their fields, working out each one's
+// spelling, day, minutes and times as it comes.
 class ReportEntries::Builder {
  public:
-  explicit Builder(ReportEntries& report) : report_(report) {}
+  explicit Builder(ReportEntries& report) : report_(report) {
+    report_.spellings_.emplace_back();  // the spare (see Spelling)
+  }
+  ~Builder() { report_.spellings_.pop_back(); }
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
 
-  void Add(const TimeLogReader::Fields& fields, std::size_t line_at) {
+  void operator()(const TimeLogReader::Fields& fields) {
     Entry entry;
-    entry.line = static_cast<std::uint32_t>(line_at);
-    entry.project = Row(fields[kProject]);
-    entry.day = DayOf(fields[kDate]);
-    if (entry.day == 0) report_.dates_readable_ = false;
-    entry.minutes = MinutesOf(fields[kDuration]);
+    entry.spelling = Spelling(fields[kProject]);
+    const ReportDay clock_day = ClockDay(fields[kDate]);
+    const int start = ClockNumber(fields[kStart]);
+    const int end = ClockNumber(fields[kEnd]);
+    const int minutes = ClockDuration(fields[kDuration]);
+    if (clock_day != 0 && start >= 0 && end >= 0 && minutes >= 0) {
+      entry.day = clock_day;
+      entry.minutes = minutes;
+      entry.times = static_cast<std::uint32_t>(start) |
+                    static_cast<std::uint32_t>(end) << kClockBits;
+    } else {
+      entry.day = ReadReportDate(fields[kDate]).value_or(0);
+      if (entry.day == 0) report_.dates_readable_ = false;
+      entry.minutes = DurationMinutes(fields[kDuration]);
+      entry.times = kKept | static_cast<std::uint32_t>(report_.kept_ends_.size() / 4);
+      for (std::size_t k = kDate; k <= kDuration; ++k) {
+        report_.kept_text_.append(fields[k]);
+        report_.kept_ends_.push_back(static_cast<std::uint32_t>(report_.kept_text_.size()));
+      }
+    }
     report_.entries_.push_back(entry);
   }
 
  private:
-  // The project's row, added when it is new. A spelling seen before is found
-  // by its exact bytes (views into the report's text, which stays in place
-  // while entries are added); another is lower-cased in a buffer kept from
-  // entry to entry, so a known project costs no allocation.
-  std::uint32_t Row(std::string_view project) {
-    return spellings_.FindOrAdd(project, [&] { return RowOfKey(project); }).first;
+  // The row of the project's spelling in spellings_, added when it is new.
+  // A log names few projects, each over and over: a name of up to 16 bytes
+  // is first looked for among those seen lately, where its length and two
+  // words of its bytes (together all of them) tell it in one step.
+  std::uint32_t Spelling(std::string_view project) {
+    const std::size_t size = project.size();
+    if (size > 16) return Find(project);
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (size >= 8) {
+      std::memcpy(&head, project.data(), 8);
+      std::memcpy(&tail, project.data() + size - 8, 8);
+    } else {
+      std::memcpy(&head, project.data(), size);
+    }
+    const std::uint64_t mixed = (head ^ std::rotl(tail, 29) ^ size) * 0x9E3779B97F4A7C15ull;
+    Recent& recent = recent_[mixed >> (64 - kRecentBits)];
+    if (recent.size != size || recent.head != head || recent.tail != tail) {
+      recent = {head, tail, static_cast<std::uint32_t>(size), Find(project)};
+    }
+    return recent.spelling;
+  }
+
+  // Spelling, by the index of every spelling. The name is first put in the
+  // spare string at the deque's end: the index keeps a new spelling's view,
+  // which must stay valid after the part read goes, so a new spelling keeps
+  // the spare and a new spare follows it.
+  std::uint32_t Find(std::string_view project) {
+    std::string& spare = report_.spellings_.back();
+    spare.assign(project);
+    const auto [row, added] = spellings_.FindOrAdd(
+        spare, [&] { return static_cast<std::uint32_t>(report_.spelling_rows_.size()); });
+    if (added) {
+      report_.spelling_rows_.push_back(RowOfKey(project));
+      report_.spellings_.emplace_back();
+    }
+    return row;
   }
 
   // The row of the project by its lower-cased name; a new name is a new row,
@@ -169,18 +288,44 @@ class ReportEntries::Builder {
     return found->second;
   }
 
+  struct Recent {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::uint32_t size = ~0u;  // no name: the slot is free
+    std::uint32_t spelling = 0;
+  };
+  static constexpr int kRecentBits = 9;
+
   ReportEntries& report_;
+  std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
   ViewIndex spellings_{128};
   std::unordered_map<std::string, std::uint32_t> rows_;
   std::string key_;
 };
 
+void ReportEntries::Clear() {
+  entries_.clear();
+  spellings_.clear();
+  spelling_rows_.clear();
+  kept_text_.clear();
+  kept_ends_.clear();
+  projects_.clear();
+  project_keys_.clear();
+  dates_readable_ = true;
+}
+
 ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
   ReportEntries report;
-  report.text_ = TimeLogText(entries, entries.size());
+  const std::string text = TimeLogText(entries, entries.size());
+  bool read = false;
+  {
+    ReportEntries::Builder builder(report);
+    TimeLogPartsReader reader;
+    read = reader.Add(text, builder) && reader.Finish(builder);
+  }
   // A field with a double quote or a line end makes no log line: the entries
   // would not read back.
-  if (!report.ReadText() || report.size() != entries.size()) {
+  if (!read || report.size() != entries.size()) {
     throw std::invalid_argument("the entries' fields do not make log lines");
   }
   return report;
@@ -193,33 +338,31 @@ std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::st
 }
 
 bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into) {
-  // clear() keeps the capacity of the text and of the entries.
-  into.entries_.clear();
-  into.projects_.clear();
-  into.project_keys_.clear();
-  into.dates_readable_ = true;
-  const auto fail = [&into] {
-    into.text_.clear();
-    into.entries_.clear();
-    into.projects_.clear();
-    into.project_keys_.clear();
+  into.Clear();
+  bool well_formed = true;
+  {
+    ReportEntries::Builder builder(into);
+    TimeLogPartsReader reader;
+    const auto take = [&](std::string_view part, std::uint64_t file_size) {
+      // Room for as many entries as lines the clock writes fit in the file
+      // (each at least 41 bytes); a table kept from an earlier read may have it.
+      const std::uint64_t most = file_size / 41 + 1;
+      if (into.entries_.capacity() < most && most <= std::numeric_limits<std::uint32_t>::max()) {
+        into.entries_.reserve(static_cast<std::size_t>(most));
+      }
+      well_formed = reader.Add(part, builder);
+      return well_formed;
+    };
+    if (!platform.ReadTextFileInParts(path, into.part_, take) || !well_formed ||
+        !reader.Finish(builder)) {
+      well_formed = false;
+    }
+  }
+  if (!well_formed) {
+    into.Clear();
     return false;
-  };
-  if (ReadTimeLogText(platform, path, into.text_) != TimeLogError::kNone) return fail();
-  // Lines are kept as 32-bit places in the text; ReadTextFile gives far less.
-  if (into.text_.size() > std::numeric_limits<std::uint32_t>::max()) return fail();
-  if (!into.ReadText()) return fail();
+  }
   return true;
-}
-
-bool ReportEntries::ReadText() {
-  // The hint counts the lines; a table kept from an earlier read may have room already.
-  if (entries_.capacity() <= text_.size() / 16) entries_.reserve(TimeLogEntriesHint(text_));
-  Builder builder(*this);
-  TimeLogReader reader(text_);
-  TimeLogReader::Fields fields;
-  while (reader.Next(fields)) builder.Add(fields, reader.line_at());
-  return reader.bad_line() == 0;
 }
 
 }  // namespace tovik

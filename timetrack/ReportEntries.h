@@ -3,14 +3,17 @@
 // appear, and what every report run needs of each entry (its project's row,
 // its day, its minutes), worked out once.
 //
-// The entries stay in one text (the log's own, as read); each entry keeps
-// where its line begins, its project's row, its day and its minutes, so a
-// log of a million entries is held as its bytes and 16 bytes an entry. The
-// fields themselves are read again from the line when a report lists them.
+// The log is read a part at a time and its text is not kept. An entry is 16
+// bytes: its project's spelling (each spelling is kept once), its day, its
+// minutes, and its start and end as numbers; its fields are written again
+// from these when a report lists them. A line whose fields would not come
+// back byte for byte that way (a date or a time of another form, a running
+// entry) keeps its four fields' own bytes beside the table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,29 +47,34 @@ class ReportEntries {
  public:
   enum Field { kProject, kDate, kStart, kEnd, kDuration };
 
+  // Where fields() writes the fields that it makes again from numbers.
+  struct FieldsRoom {
+    char date[10];
+    char start[5];
+    char end[5];
+    char duration[5];
+  };
+
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  // The fields of entry `i` as the log holds them, read again from its line.
-  TimeLogReader::Fields fields(std::size_t i) const;
-  std::string_view field(std::size_t i, Field which) const { return fields(i)[which]; }
-  // The bytes from entry `i`'s line to the next entry's (blank lines between
-  // included), or to the end of the text: at least those of its fields.
-  std::size_t line_size(std::size_t i) const {
-    const std::size_t next = i + 1 < entries_.size() ? entries_[i + 1].line : text_.size();
-    return next - entries_[i].line;
-  }
-  std::string_view project(std::size_t i) const { return field(i, kProject); }
-  std::string_view date(std::size_t i) const { return field(i, kDate); }
-  std::string_view start(std::size_t i) const { return field(i, kStart); }
-  std::string_view end(std::size_t i) const { return field(i, kEnd); }
-  std::string_view duration(std::size_t i) const { return field(i, kDuration); }
+  // The fields of entry `i`, byte for byte as the log holds them: views into
+  // the table or into `room`, valid while both stay as they are.
+  TimeLogReader::Fields fields(std::size_t i, FieldsRoom& room) const;
+  // The bytes of entry `i`'s five fields together.
+  std::size_t fields_size(std::size_t i) const;
   TimeLogEntry entry(std::size_t i) const;
+
+  // Each spelling of a project that the log holds is one number, from 0 to
+  // spellings() - 1 (names that differ only in case are one project, but
+  // two spellings).
+  std::size_t spellings() const { return spelling_rows_.size(); }
+  std::size_t spelling_of(std::size_t i) const { return entries_[i].spelling; }
 
   // ReportProjects: each project once, spelled as it first appears.
   const std::vector<std::string>& projects() const { return projects_; }
   // The row in projects() of entry `i`.
-  std::size_t project_of(std::size_t i) const { return entries_[i].project; }
+  std::size_t project_of(std::size_t i) const { return spelling_rows_[entries_[i].spelling]; }
   // The row of the project named (SameProject), or nullopt.
   std::optional<std::size_t> ProjectRow(const std::string& name) const;
   // The day of entry `i`; nullopt when its date cannot be read.
@@ -83,22 +91,31 @@ class ReportEntries {
   friend bool ReadReportEntriesInto(Platform& platform, const std::string& path,
                                     ReportEntries& into);
 
+  // Set in Entry::times for an entry whose fields are kept as bytes; the
+  // rest is then its row in kept_ends_ (four ends a row).
+  static constexpr std::uint32_t kKept = 0x80000000u;
+  static constexpr int kClockBits = 14;  // an HHMM number is below 10,000
   struct Entry {
-    std::uint32_t line;  // where the entry's line begins in text_
-    std::uint32_t project;
-    ReportDay day;  // 0 when the date cannot be read
-    int minutes;
+    std::uint32_t spelling;  // its row in spellings_
+    ReportDay day;           // 0 when the date cannot be read
+    std::int32_t minutes;
+    std::uint32_t times;  // start + end << kClockBits as HHMM numbers, or kKept | row
   };
   class Builder;
 
-  // Adds the entries of text_; false at a malformed line.
-  bool ReadText();
+  // Empties the table, keeping the memory it holds.
+  void Clear();
 
-  std::string text_;
   std::vector<Entry> entries_;
+  // Each spelling of a project once, in a deque so that its bytes stay in place.
+  std::deque<std::string> spellings_;
+  std::vector<std::uint32_t> spelling_rows_;  // the project row of each spelling
+  std::string kept_text_;                     // the fields of the entries kept as bytes
+  std::vector<std::uint32_t> kept_ends_;      // where each of those fields ends in kept_text_
   std::vector<std::string> projects_;
   std::vector<std::string> project_keys_;  // each row's name in LowerCase
   bool dates_readable_ = true;
+  std::string part_;  // the read's buffer, kept from one read to the next
 };
 
 // The entries as a table, as if read from a log of their lines; fields with a
@@ -110,8 +127,8 @@ ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
 // entries.
 std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::string& path);
 
-// As ReadReportEntries, into `into`, reusing the memory its text and entries
-// hold: a log read again costs no fresh memory. False (and `into` empty) when
+// As ReadReportEntries, into `into`, reusing the memory its table holds: a
+// log read again costs no fresh memory. False (and `into` empty) when
 // the read fails.
 bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Text.h"
 
@@ -115,56 +116,75 @@ std::string GeneralReportText(const ReportRun& run, const Tabulation& tab, float
 }
 
 std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, float rate) {
-  const ReportEntries& log = *run.log;
   std::string text;
+  DetailedReportTextInto(run, tab, rate, text);
+  return text;
+}
+
+void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float rate,
+                            std::string& text) {
+  const ReportEntries& log = *run.log;
+  text.clear();
   text += "DETAILED TIME REPORT" + std::string(kEol);
   text += kEol;
   text += run.choice.from + " Through " + run.choice.through + kEol;
   text += kEol;
-  // Room for every listed line: its fields take no more bytes than its line
-  // in the log, and the name's padding, the blanks and the line end 26 more.
+  // Room for every listed line: its fields, and the name's padding, the
+  // blanks and the line end 26 more.
   std::size_t size = text.size() + 200;
   for (std::size_t i = 0; i < log.size(); ++i) {
-    if (run.Listed(i)) size += log.line_size(i) + 26;
+    if (run.Listed(i)) size += log.fields_size(i) + 26;
   }
   text.reserve(size);
-  // Each row's name as the report shows it, as UpperCase(PadRight(project, 15))
-  // (the blanks after the name keep their case), made again only when an
-  // entry spells its project otherwise than the one before it in that row.
-  struct ShownName {
-    std::string_view spelling;
-    std::string text;
-    bool made = false;
-  };
-  std::vector<ShownName> names(log.projects().size());
+  // Each spelling's name as the report shows it, UpperCase(PadRight(project,
+  // 15)) (the blanks after the name keep their case), made once.
+  std::vector<std::string> names(log.spellings());
+  ReportEntries::FieldsRoom room;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const TimeLogReader::Fields f = log.fields(i);
-    const std::string_view project = f[ReportEntries::kProject];
-    ShownName& name = names[log.project_of(i)];
-    if (!name.made || name.spelling != project) {
-      name.spelling = project;
-      name.text.clear();
-      AppendUpperCase(name.text, project);
-      name.text.append(PadCount(project, 15), ' ');
-      name.made = true;
+    const TimeLogReader::Fields f = log.fields(i, room);
+    std::string& name = names[log.spelling_of(i)];
+    if (name.empty()) {  // a shown name has at least 15 characters
+      AppendUpperCase(name, f[ReportEntries::kProject]);
+      name.append(PadCount(f[ReportEntries::kProject], 15), ' ');
     }
-    text += name.text;
-    text += f[ReportEntries::kDate];
-    text += "   ";
-    text += f[ReportEntries::kStart];
-    text += "   ";
-    text += f[ReportEntries::kEnd];
-    text += "   ";
-    text += f[ReportEntries::kDuration];
-    text += kEol;
+    text += name;
+    // The rest of the line is put together first and added at once: as the
+    // clock writes them, the four fields and what lies between take 36 bytes.
+    char rest[64];
+    std::size_t at = 0;
+    const auto put = [&](std::string_view part) {
+      std::memcpy(rest + at, part.data(), part.size());
+      at += part.size();
+    };
+    if (f[ReportEntries::kDate].size() + f[ReportEntries::kStart].size() +
+            f[ReportEntries::kEnd].size() + f[ReportEntries::kDuration].size() <=
+        sizeof rest - 11) {
+      put(f[ReportEntries::kDate]);
+      put("   ");
+      put(f[ReportEntries::kStart]);
+      put("   ");
+      put(f[ReportEntries::kEnd]);
+      put("   ");
+      put(f[ReportEntries::kDuration]);
+      put(kEol);
+      text.append(rest, at);
+    } else {
+      text += f[ReportEntries::kDate];
+      text += "   ";
+      text += f[ReportEntries::kStart];
+      text += "   ";
+      text += f[ReportEntries::kEnd];
+      text += "   ";
+      text += f[ReportEntries::kDuration];
+      text += kEol;
+    }
   }
   text += std::string(50, '-') + kEol;
   text +=
       Blanks(18) + "Total Time (hrs.tenths) =" + Blanks(2) + ReportHours(tab.total_minutes) + kEol;
   text += kEol;
   text += BilledLine(tab, rate, " = ") + kEol;
-  return text;
 }
 
 std::vector<std::string> PrintStatementHeading(const ReportChoice& choice) {
@@ -208,9 +228,10 @@ std::vector<std::string> NotepadStatementLines(const ReportRun& run, const Tabul
       "City, State Zip :",
       " ",
   };
+  ReportEntries::FieldsRoom room;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
-    const TimeLogReader::Fields f = log.fields(i);
+    const TimeLogReader::Fields f = log.fields(i, room);
     lines.push_back(PadRight(std::string(f[ReportEntries::kProject]), 20) + "\t" +
                     std::string(f[ReportEntries::kDate]) + "\t " +
                     std::string(f[ReportEntries::kDuration]));

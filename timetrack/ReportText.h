@@ -58,6 +58,9 @@ double BilledAmount(long long total_minutes, float rate);
 // The report texts; every line, the last included, ends with CR LF.
 std::string GeneralReportText(const ReportRun& run, const Tabulation& tab, float rate);
 std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, float rate);
+// As DetailedReportText, into `text` (its old content replaced, its memory used again).
+void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float rate,
+                            std::string& text);
 
 // The printed statement's lines before the entries and after them; the
 // entries between them are printed in columns (see PrintStatement).

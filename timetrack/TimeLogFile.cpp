@@ -164,6 +164,26 @@ bool IsUsualTail(const char* tail) {
   return bad == 0;
 }
 
+// The first double quote or LF from `at` on, or `end`; eight bytes at a time
+// while eight are left. Of the bytes the zero-byte test flags, the lowest is
+// always a true one.
+const char* QuoteOrLineFeed(const char* at, const char* end) {
+  constexpr std::uint64_t kQuotes = 0x2222222222222222u, kLineFeeds = 0x0A0A0A0A0A0A0A0Au,
+                          kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t quotes_zero = word ^ kQuotes;
+    const std::uint64_t line_feeds_zero = word ^ kLineFeeds;
+    const std::uint64_t found = (((quotes_zero - kOnes) & ~quotes_zero) |
+                                 ((line_feeds_zero - kOnes) & ~line_feeds_zero)) &
+                                kHighs;
+    if (found != 0) return at + std::countr_zero(found) / 8;
+  }
+  while (at != end && *at != '"' && *at != '\n') ++at;
+  return at;
+}
+
 }  // namespace
 
 TimeLogReader::TimeLogReader(std::string_view text) : body_(text) {
@@ -179,8 +199,7 @@ bool TimeLogReader::NextAsWritten(Fields& fields) {
   // no LF before it, then the fields of fixed width and CR LF. It is read
   // with no search for its line end; the fields are those the search quote
   // by quote below finds, since the fixed ones hold no quote and no LF.
-  const char* quote = text + 1;
-  while (quote != end && *quote != '"' && *quote != '\n') ++quote;
+  const char* const quote = QuoteOrLineFeed(text + 1, end);
   if (quote != end && *quote == '"' && end - quote >= 40 && IsUsualTail(quote)) {
     fields[0] = std::string_view(text + 1, static_cast<std::size_t>(quote - text - 1));
     fields[1] = std::string_view(quote + 3, 10);

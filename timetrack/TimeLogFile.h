@@ -92,6 +92,56 @@ class TimeLogReader {
   bool plain_ = true;
 };
 
+// Reads a log text handed on in parts cut anywhere, as TimeLogReader reads
+// the whole of it: the lines each part completes at once, the rest kept for
+// the part after. `take(fields)` is called for each entry; its fields stay
+// valid only during the call.
+class TimeLogPartsReader {
+ public:
+  // Reads the lines that `part` completes; false at a malformed line.
+  template <typename Take>
+  bool Add(std::string_view part, Take&& take) {
+    if (!rest_.empty()) {
+      const std::size_t line_end = part.find('\n');
+      if (line_end == std::string_view::npos) {
+        rest_.append(part);
+        return true;
+      }
+      rest_.append(part.substr(0, line_end + 1));
+      if (!ReadLines(rest_, take)) return false;
+      rest_.clear();
+      part.remove_prefix(line_end + 1);
+    }
+    const std::size_t last = part.rfind('\n');
+    if (last == std::string_view::npos) {
+      rest_.assign(part);
+      return true;
+    }
+    rest_.assign(part.substr(last + 1));
+    return ReadLines(part.substr(0, last + 1), take);
+  }
+
+  // Reads what the last part left (a last line without its line end, the
+  // Ctrl+Z at the end of the text); false at a malformed line.
+  template <typename Take>
+  bool Finish(Take&& take) {
+    const bool read = ReadLines(rest_, take);
+    rest_.clear();
+    return read;
+  }
+
+ private:
+  template <typename Take>
+  static bool ReadLines(std::string_view lines, Take& take) {
+    TimeLogReader reader(lines);
+    TimeLogReader::Fields fields;
+    while (reader.Next(fields)) take(fields);
+    return reader.bad_line() == 0;
+  }
+
+  std::string rest_;
+};
+
 // How many entries to make room for before reading a log text: one a line,
 // for lines of at least 16 bytes as TimeLogLine writes them.
 std::size_t TimeLogEntriesHint(std::string_view text);

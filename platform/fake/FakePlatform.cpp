@@ -794,6 +794,34 @@ bool FakePlatform::ReadTextFileInto(const std::string& path, std::string& text) 
   return true;
 }
 
+bool FakePlatform::ReadTextFileInParts(
+    const std::string& path, std::string& buffer,
+    const std::function<bool(std::string_view, std::uint64_t)>& take) {
+  const std::string full = FullPath(path);
+  journal_.push_back("ReadTextFile(" + full + ")");
+  const fs::path host = HostPath(full);
+  if (ReadsRefused(full) || !IsFile(host)) return false;
+  std::error_code error;
+  const std::uint64_t size = fs::file_size(host, error);
+  std::FILE* file = error ? nullptr : std::fopen(host.string().c_str(), "rb");
+  if (!file) return false;
+  // Unbuffered: one system call per part, as on Windows.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  bool read_whole = true;
+  for (;;) {
+    buffer.resize(text_part_size_);
+    const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), file);
+    if (read == 0) {
+      read_whole = std::ferror(file) == 0;
+      break;
+    }
+    buffer.resize(read);
+    if (!take(buffer, size)) break;
+  }
+  std::fclose(file);
+  return read_whole;
+}
+
 bool FakePlatform::WriteTextFile(const std::string& path, const std::string& text) {
   const std::string full = FullPath(path);
   journal_.push_back("WriteTextFile(" + full + ")");

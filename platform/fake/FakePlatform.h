@@ -421,6 +421,12 @@ class FakePlatform final : public Platform {
   // --- Text files read into a kept buffer ---
   // Refused and journaled as ReadTextFile: "ReadTextFile(full path)".
   bool ReadTextFileInto(const std::string& path, std::string& text) override;
+  bool ReadTextFileInParts(
+      const std::string& path, std::string& buffer,
+      const std::function<bool(std::string_view, std::uint64_t)>& take) override;
+  // Parts of ReadTextFileInParts this size at most, so tests can cut a text
+  // anywhere.
+  void SetTextPartSize(std::size_t bytes) { text_part_size_ = bytes; }
 
  private:
   // --- Binary files and drives ---
@@ -498,6 +504,7 @@ class FakePlatform final : public Platform {
   std::optional<std::size_t> fail_next_profile_write_after_;
 
   std::vector<std::string> journal_;
+  std::size_t text_part_size_ = kTextPartSize;
   // --- System directory ---
   std::string system_directory_ = "c:\\windows\\system32";
 };

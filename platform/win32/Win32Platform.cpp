@@ -938,36 +938,102 @@ std::optional<std::string> Win32Platform::ReadTextFile(const std::string& path) 
 
 // --- Text files read into a kept buffer ---
 
-bool Win32Platform::ReadTextFileInto(const std::string& path, std::string& text) {
+namespace {
+
+constexpr LONGLONG kLargestTextFile = 256LL * 1024 * 1024;  // far above any file of the program
+
+// Opens a text file for reading, as others may be reading and writing it;
+// null when it cannot be opened or is beyond any file of the program.
+UniqueHandle OpenTextFile(const std::string& path, std::uint64_t& size) {
   UniqueHandle file =
       AdoptHandle(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  constexpr LONGLONG kLargest = 256LL * 1024 * 1024;  // far above any file of the program
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) {
+  LARGE_INTEGER length{};
+  if (!file || !GetFileSizeEx(file.get(), &length) || length.QuadPart > kLargestTextFile) {
+    return UniqueHandle();
+  }
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return file;
+}
+
+// Reads into `text` from `done` on until the end of the file: first up to
+// its size, then what the file has gained since it was measured. False when
+// a read fails.
+bool ReadToEnd(HANDLE file, std::string& text, std::size_t done) {
+  while (done < text.size()) {
+    DWORD read = 0;
+    if (!ReadFile(file, text.data() + done, static_cast<DWORD>(text.size() - done), &read,
+                  nullptr)) {
+      return false;
+    }
+    if (read == 0) {  // the file shrank meanwhile
+      text.resize(done);
+      return true;
+    }
+    done += read;
+  }
+  char more[4096];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file, more, sizeof more, &read, nullptr)) return false;
+    if (read == 0) return true;
+    if (text.size() + read > static_cast<std::size_t>(kLargestTextFile)) return false;
+    text.append(more, read);
+  }
+}
+
+// Every ANSI code page (UTF-8 too) maps the bytes below 0x80 to themselves.
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+bool Win32Platform::ReadTextFileInto(const std::string& path, std::string& text) {
+  std::uint64_t size = 0;
+  UniqueHandle file = OpenTextFile(path, size);
+  // Sized without clearing first: only bytes beyond the old size are filled
+  // before the reads write over them all. The file may grow meanwhile.
+  if (file) text.resize(static_cast<std::size_t>(size));
+  if (!file || !ReadToEnd(file.get(), text, 0)) {
     text.clear();
     return false;
   }
-  // Sized without clearing first: only bytes beyond the old size are filled
-  // before the reads write over them all.
-  text.resize(static_cast<std::size_t>(size.QuadPart));
-  std::size_t done = 0;
-  while (done < text.size()) {
+  if (!IsAscii(text)) text = AnsiToUtf8(text);
+  return true;
+}
+
+bool Win32Platform::ReadTextFileInParts(
+    const std::string& path, std::string& buffer,
+    const std::function<bool(std::string_view, std::uint64_t)>& take) {
+  std::uint64_t size = 0;
+  UniqueHandle file = OpenTextFile(path, size);
+  if (!file) return false;
+  std::uint64_t total = 0;
+  for (;;) {
+    buffer.resize(kTextPartSize);
     DWORD read = 0;
-    if (!ReadFile(file.get(), text.data() + done, static_cast<DWORD>(text.size() - done), &read,
-                  nullptr)) {
-      text.clear();
+    if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
       return false;
     }
-    if (read == 0) break;  // the file shrank meanwhile
-    done += read;
+    if (read == 0) return true;
+    total += read;
+    if (total > static_cast<std::uint64_t>(kLargestTextFile)) return false;
+    buffer.resize(read);
+    if (!IsAscii(buffer)) {
+      // The part's end may cut a character of two bytes, so the rest of the
+      // file is read whole and converted at once. Every part before held
+      // ASCII only, so this one begins with a whole character.
+      const std::size_t done = buffer.size();
+      if (size > total) buffer.resize(done + static_cast<std::size_t>(size - total));
+      if (!ReadToEnd(file.get(), buffer, done)) return false;
+      buffer = AnsiToUtf8(buffer);
+      take(buffer, size);
+      return true;
+    }
+    if (!take(buffer, size)) return true;
   }
-  text.resize(done);
-  // Every ANSI code page (UTF-8 too) maps the bytes below 0x80 to themselves.
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) text = AnsiToUtf8(text);
-  return true;
 }
 
 bool Win32Platform::WriteTextFile(const std::string& path, const std::string& text) {

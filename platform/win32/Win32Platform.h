@@ -145,6 +145,9 @@ class Win32Platform final : public Platform {
   // The bytes go straight into `text`; only a file with a byte above 0x7F is
   // converted from the code page (into fresh memory), as ReadTextFile does.
   bool ReadTextFileInto(const std::string& path, std::string& text) override;
+  bool ReadTextFileInParts(
+      const std::string& path, std::string& buffer,
+      const std::function<bool(std::string_view, std::uint64_t)>& take) override;
 
   // --- Files held open by another process ---
   // WriteTextFile's open and ReplaceFile's move are tried again while another

@@ -156,7 +156,7 @@ TEST_F(ReportDatesTest, AReopeningShowsOnlyTheLogReadNowAndAFailedOneKeepsTheTab
   const auto projects = [this] {
     std::vector<std::string> names;
     const ReportEntries& entries = window_.report_entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) names.emplace_back(entries.project(i));
+    for (std::size_t i = 0; i < entries.size(); ++i) names.push_back(entries.entry(i).project);
     return names;
   };
   OpenOn(LogLine("A.MAK", "02-01-1995", "01:00") + LogLine("B.MAK", "02-01-1995", "01:00"));
@@ -168,7 +168,7 @@ TEST_F(ReportDatesTest, AReopeningShowsOnlyTheLogReadNowAndAFailedOneKeepsTheTab
   window_.Open();
   EXPECT_EQ(platform_.beep_count(), 1);
   EXPECT_EQ(projects(), (std::vector<std::string>{"D.MAK"}));
-  EXPECT_EQ(window_.report_entries().date(0), "02-03-1995");
+  EXPECT_EQ(window_.report_entries().entry(0).date, "02-03-1995");
   OpenOn(LogLine("F.MAK", "02-04-1995", "01:00"));
   EXPECT_EQ(projects(), (std::vector<std::string>{"F.MAK"}));
 }
@@ -533,7 +533,7 @@ TEST_F(ReportDatesTest, WhileNotepadIsAwaitedTimeReportsAndOtherRunsWait) {
   const std::u16string typed = TypedText(platform_.keys_sent());
   EXPECT_NE(typed.find(u"A.MAK"), std::u16string::npos);
   EXPECT_EQ(typed.find(u"NEW.MAK"), std::u16string::npos);
-  EXPECT_EQ(window_.report_entries().project(0), "A.MAK");
+  EXPECT_EQ(window_.report_entries().entry(0).project, "A.MAK");
 }
 
 TEST_F(ReportDatesTest, NotepadLosingTheFrontWhileTypingSaysHowManyLinesItHolds) {

@@ -114,14 +114,31 @@ TEST(TimeLogReader, EditedLinesReadAlikeOnBothPaths) {
   }
 }
 
-// The reports read the log file through the same reader and keep each
-// entry's fields, project row, day and minutes as the entries themselves give.
+// The reports read the log file through the same reader, in parts cut
+// anywhere, and keep each entry's fields (written again from numbers where
+// they come back byte for byte), project row, day and minutes as the entries
+// themselves give.
 TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
   constexpr const char* kLog = "c:\\tovik\\tovik.log";
   std::vector<std::string> logs = Logs();
   logs.push_back(
       kLine + "\r\n\"a.mak\",\"01-03-1995\",\"08:00\",\"08:10\",\"00:10\"\r\n" +
       " B.MAK , 13-01-1995 ,x,y, 1:5\r\n\"\xC3\xA9t\xC3\xA9.mak\",\"1/1/1996\",,,\"-5\"\n");
+  // Fields of the clock's widths that numbers give back, or not quite: minutes
+  // of 60 and more, a day that does not exist, year 0, times of any digits.
+  // Names of up to 16 bytes are told by their ends, so some differ only
+  // inside; a longer one is looked up whole.
+  logs.push_back(
+      "\"ABCDEFGH.MAK\",\"02-28-1996\",\"24:99\",\"00:00\",\"99:59\"\r\n"
+      "\"ABCDEFGHIJKL.MAK\",\"02-29-1996\",\"09:05\",\"11:47\",\"00:75\"\r\n"
+      "\"ABCDEFGHXJKL.MAK\",\"12-31-0001\",\"09:05\",\"11:47\",\"02:42\"\r\n"
+      "\"ABCDEFGHIJKLMNOPQ.MAK\",\"01-01-1995\",\"9:05\",\"11:47\",\"02:42\"\r\n"
+      "\"ABCDEFGHIJKLMNXPQ.MAK\",\"01-01-1995\",\"09:05\",\"11:47\",\"2:42\"\r\n"
+      "\"abcdefgh.mak\",\"01-01-1995\",\"09:05\",\"\",\"\"\r\n"
+      "\"A.MAK\",\"1-01-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n"
+      "\"ABCDEFGH.MAK\",\"02-28-1996\",\"24:99\",\"00:00\",\"99:59\"\r\n");
+  logs.push_back("\"A.MAK\",\"02-30-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n" +
+                 kLine + "\r\n\"A.MAK\",\"01-01-0000\",\"09:05\",\"11:47\",\"02:42\"\r\n");
   // A table read into again and again holds nothing of the logs before.
   ReportEntries kept;
   for (const std::string& log : logs) {
@@ -131,21 +148,26 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
     const std::optional<ReportEntries> read = ReadReportEntries(platform, kLog);
     const TimeLogContents contents = ParseTimeLog(log);
     ASSERT_EQ(read.has_value(), contents.ok());
-    ASSERT_EQ(ReadReportEntriesInto(platform, kLog, kept), contents.ok());
-    if (!read) {
-      EXPECT_TRUE(kept.empty());
-      EXPECT_TRUE(kept.projects().empty());
-      continue;
+    for (const std::size_t part_size : {1, 2, 3, 40, 41, 4096}) {
+      SCOPED_TRACE(part_size);
+      platform.SetTextPartSize(part_size);
+      ASSERT_EQ(ReadReportEntriesInto(platform, kLog, kept), contents.ok());
+      if (!read) {
+        EXPECT_TRUE(kept.empty());
+        EXPECT_TRUE(kept.projects().empty());
+        continue;
+      }
+      ASSERT_EQ(kept.size(), read->size());
+      EXPECT_EQ(kept.projects(), read->projects());
+      EXPECT_EQ(kept.dates_readable(), read->dates_readable());
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept.entry(i), read->entry(i));
+        EXPECT_EQ(kept.project_of(i), read->project_of(i));
+        EXPECT_EQ(kept.day_of(i), read->day_of(i));
+        EXPECT_EQ(kept.minutes_of(i), read->minutes_of(i));
+      }
     }
-    ASSERT_EQ(kept.size(), read->size());
-    EXPECT_EQ(kept.projects(), read->projects());
-    EXPECT_EQ(kept.dates_readable(), read->dates_readable());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      EXPECT_EQ(kept.entry(i), read->entry(i));
-      EXPECT_EQ(kept.project_of(i), read->project_of(i));
-      EXPECT_EQ(kept.day_of(i), read->day_of(i));
-      EXPECT_EQ(kept.minutes_of(i), read->minutes_of(i));
-    }
+    if (!read) continue;
     const ReportEntries made = MakeReportEntries(contents.entries);
     ASSERT_EQ(read->size(), contents.entries.size());
     EXPECT_EQ(read->projects(), made.projects());
@@ -158,6 +180,9 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
       EXPECT_TRUE(SameProject(read->projects()[read->project_of(i)], entry.project));
       EXPECT_EQ(read->day_of(i), ReadReportDate(entry.date));
       EXPECT_EQ(read->minutes_of(i), DurationMinutes(entry.duration));
+      EXPECT_EQ(read->fields_size(i), entry.project.size() + entry.date.size() +
+                                          entry.start.size() + entry.end.size() +
+                                          entry.duration.size());
     }
   }
 }

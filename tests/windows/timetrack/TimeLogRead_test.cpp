@@ -1,6 +1,7 @@
-// The time log reads its file into a buffer it keeps. That read must give
-// exactly what ReadTextFile gives (code page conversion, failures), and must
-// fill the buffer it was handed when the buffer is large enough.
+// The time log reads its file into a buffer it keeps, and the reports read it
+// a part at a time. Both reads must give exactly what ReadTextFile gives
+// (code page conversion, failures); the first must fill the buffer it was
+// handed when the buffer is large enough.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinText.h"
@@ -30,6 +32,8 @@ TEST(TimeLogReadTest, ReadingIntoAKeptBufferGivesWhatReadTextFileGives) {
   } cases[] = {
       {"a log", L"\\plain.log", line + line, false},
       {"a large log", L"\\large.log", large, false},
+      // Parts are cut anywhere; a code page byte comes after the first parts.
+      {"code page bytes late", L"\\late.log", large + "\"CAF\xC9.MAK\"\r\n" + line, false},
       {"an empty file", L"\\empty.log", std::string(), false},
       // Bytes above 0x7F are converted from the code page, whatever it is.
       {"code page bytes", L"\\ansi.log", "\"CAF\xC9.MAK\",\"\xE9\x80\xA3\"\r\n", false},
@@ -55,6 +59,21 @@ TEST(TimeLogReadTest, ReadingIntoAKeptBufferGivesWhatReadTextFileGives) {
                        });
     if (ascii) {
       EXPECT_EQ(text.data(), buffer);
+    }
+    std::string parts;
+    std::string part_buffer;
+    std::size_t part_count = 0;
+    const bool read = platform.ReadTextFileInParts(
+        path, part_buffer, [&](std::string_view part, std::uint64_t size) {
+          EXPECT_EQ(size, c.bytes ? c.bytes->size() : 0);
+          parts.append(part);
+          ++part_count;
+          return true;
+        });
+    EXPECT_EQ(read, whole.has_value());
+    EXPECT_EQ(parts, whole.value_or(""));
+    if (c.bytes && c.bytes->size() > Platform::kTextPartSize) {
+      EXPECT_GT(part_count, 1u);
     }
   }
 }
