@@ -67,32 +67,6 @@ int ClockNumber(std::string_view time) {
   return (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[3] - '0') * 10 + (t[4] - '0');
 }
 
-// "00" to "99", so that a number below 100 is written with one copy.
-struct TwoDigitTable {
-  char digits[200];
-};
-constexpr TwoDigitTable MakeTwoDigits() {
-  TwoDigitTable table{};
-  for (int value = 0; value < 100; ++value) {
-    table.digits[2 * value] = static_cast<char>('0' + value / 10);
-    table.digits[2 * value + 1] = static_cast<char>('0' + value % 10);
-  }
-  return table;
-}
-constexpr TwoDigitTable kTwoDigits = MakeTwoDigits();
-
-// Writes the two digits of `value` (0 to 99).
-void WriteTwoDigits(int value, char* at) {
-  std::memcpy(at, kTwoDigits.digits + 2 * value, 2);
-}
-
-// Writes an HHMM number as "HH:MM".
-void WriteClock(int number, char* at) {
-  WriteTwoDigits(number / 100, at);
-  at[2] = ':';
-  WriteTwoDigits(number % 100, at + 3);
-}
-
 // The minutes of an "HH:MM" duration in digits whose minutes are below 60,
 // which is written back from them byte for byte; -1 for any other text.
 int ClockDuration(std::string_view duration) {
@@ -143,35 +117,16 @@ int DurationMinutes(std::string_view duration) {
   return static_cast<int>(Val(hours)) * 60 + static_cast<int>(Val(minutes));
 }
 
-TimeLogReader::Fields ReportEntries::fields(std::size_t i, FieldsRoom& room) const {
-  const Entry& entry = entries_[i];
+TimeLogReader::Fields ReportEntries::KeptFields(const Entry& entry) const {
   TimeLogReader::Fields fields;
   fields[kProject] = spellings_[entry.spelling];
-  if (entry.times & kKept) {
-    const std::size_t row = (entry.times & ~kKept) * 4;
-    std::size_t begin = row == 0 ? 0 : kept_ends_[row - 1];
-    for (std::size_t k = 0; k < 4; ++k) {
-      const std::size_t end = kept_ends_[row + k];
-      fields[kDate + k] = std::string_view(kept_text_).substr(begin, end - begin);
-      begin = end;
-    }
-    return fields;
+  const std::size_t row = (entry.times & ~kKept) * 4;
+  std::size_t begin = row == 0 ? 0 : kept_ends_[row - 1];
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t end = kept_ends_[row + k];
+    fields[kDate + k] = std::string_view(kept_text_).substr(begin, end - begin);
+    begin = end;
   }
-  const int year = entry.day / 10000;
-  WriteTwoDigits(entry.day / 100 % 100, room.date);
-  room.date[2] = '-';
-  WriteTwoDigits(entry.day % 100, room.date + 3);
-  room.date[5] = '-';
-  WriteTwoDigits(year / 100, room.date + 6);
-  WriteTwoDigits(year % 100, room.date + 8);
-  constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
-  WriteClock(static_cast<int>(entry.times & kClockMask), room.start);
-  WriteClock(static_cast<int>(entry.times >> kClockBits), room.end);
-  WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, room.duration);
-  fields[kDate] = std::string_view(room.date, sizeof room.date);
-  fields[kStart] = std::string_view(room.start, sizeof room.start);
-  fields[kEnd] = std::string_view(room.end, sizeof room.end);
-  fields[kDuration] = std::string_view(room.duration, sizeof room.duration);
   return fields;
 }
 

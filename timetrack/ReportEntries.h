@@ -11,8 +11,10 @@
 // entry) keeps its four fields' own bytes beside the table.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -60,7 +62,25 @@ class ReportEntries {
 
   // The fields of entry `i`, byte for byte as the log holds them: views into
   // the table or into `room`, valid while both stay as they are.
-  TimeLogReader::Fields fields(std::size_t i, FieldsRoom& room) const;
+  TimeLogReader::Fields fields(std::size_t i, FieldsRoom& room) const {
+    const Entry& entry = entries_[i];
+    if (entry.times & kKept) return KeptFields(entry);
+    const int year = entry.day / 10000;
+    WriteTwoDigits(entry.day / 100 % 100, room.date);
+    room.date[2] = '-';
+    WriteTwoDigits(entry.day % 100, room.date + 3);
+    room.date[5] = '-';
+    WriteTwoDigits(year / 100, room.date + 6);
+    WriteTwoDigits(year % 100, room.date + 8);
+    constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
+    WriteClock(static_cast<int>(entry.times & kClockMask), room.start);
+    WriteClock(static_cast<int>(entry.times >> kClockBits), room.end);
+    WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, room.duration);
+    return {spellings_[entry.spelling], std::string_view(room.date, sizeof room.date),
+            std::string_view(room.start, sizeof room.start),
+            std::string_view(room.end, sizeof room.end),
+            std::string_view(room.duration, sizeof room.duration)};
+  }
   // The bytes of entry `i`'s five fields together.
   std::size_t fields_size(std::size_t i) const;
   TimeLogEntry entry(std::size_t i) const;
@@ -70,6 +90,7 @@ class ReportEntries {
   // two spellings).
   std::size_t spellings() const { return spelling_rows_.size(); }
   std::size_t spelling_of(std::size_t i) const { return entries_[i].spelling; }
+  std::string_view spelling(std::size_t k) const { return spellings_[k]; }
 
   // ReportProjects: each project once, spelled as it first appears.
   const std::vector<std::string>& projects() const { return projects_; }
@@ -102,6 +123,29 @@ class ReportEntries {
     std::uint32_t times;  // start + end << kClockBits as HHMM numbers, or kKept | row
   };
   class Builder;
+
+  // "00" to "99" one after another, so that a number below 100 is written
+  // with one copy.
+  static constexpr std::array<char, 200> kTwoDigits = [] {
+    std::array<char, 200> digits{};
+    for (int value = 0; value < 100; ++value) {
+      digits[2 * value] = static_cast<char>('0' + value / 10);
+      digits[2 * value + 1] = static_cast<char>('0' + value % 10);
+    }
+    return digits;
+  }();
+  // Writes the two digits of `value` (0 to 99).
+  static void WriteTwoDigits(int value, char* at) {
+    std::memcpy(at, kTwoDigits.data() + 2 * value, 2);
+  }
+  // Writes an HHMM number as "HH:MM".
+  static void WriteClock(int number, char* at) {
+    WriteTwoDigits(number / 100, at);
+    at[2] = ':';
+    WriteTwoDigits(number % 100, at + 3);
+  }
+  // fields() of an entry kept as bytes.
+  TimeLogReader::Fields KeptFields(const Entry& entry) const;
 
   // Empties the table, keeping the memory it holds.
   void Clear();

@@ -124,42 +124,62 @@ std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, floa
 void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float rate,
                             std::string& text) {
   const ReportEntries& log = *run.log;
-  text.clear();
-  text += "DETAILED TIME REPORT" + std::string(kEol);
-  text += kEol;
-  text += run.choice.from + " Through " + run.choice.through + kEol;
-  text += kEol;
-  // Room for every listed line: its fields, and the name's padding, the
-  // blanks and the line end 26 more.
-  std::size_t size = text.size() + 200;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (run.Listed(i)) size += log.fields_size(i) + 26;
-  }
-  text.reserve(size);
+  const std::string head = "DETAILED TIME REPORT" + std::string(kEol) + kEol + run.choice.from +
+                           " Through " + run.choice.through + kEol + kEol;
   // Each spelling's name as the report shows it, UpperCase(PadRight(project,
-  // 15)) (the blanks after the name keep their case), made once.
-  std::vector<std::string> names(log.spellings());
+  // 15)) (the blanks after the name keep their case), made once, one after
+  // another in `shown`, with room after the last to copy 32 bytes from any.
+  constexpr std::size_t kCopied = 32;
+  std::string shown;
+  std::vector<std::size_t> shown_at(log.spellings() + 1, 0);
+  for (std::size_t k = 0; k < log.spellings(); ++k) {
+    AppendUpperCase(shown, log.spelling(k));
+    shown.append(PadCount(log.spelling(k), 15), ' ');
+    shown_at[k + 1] = shown.size();
+  }
+  shown.append(kCopied, ' ');
+  // The listed lines' bytes, exactly: each is its shown name, its four
+  // fields, and 11 bytes of blanks and line end.
+  std::size_t size = head.size();
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (!run.Listed(i)) continue;
+    const std::size_t k = log.spelling_of(i);
+    size += shown_at[k + 1] - shown_at[k] + log.fields_size(i) - log.spelling(k).size() + 11;
+  }
+  // The lines are written straight into the text, sized once: a text kept
+  // from a report before is not cleared first, as every byte is written
+  // over, and the bytes to spare at its end let a name be copied as 32.
+  text.resize(size + kCopied);
+  char* out = text.data();
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  put(head);
   ReportEntries::FieldsRoom room;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!run.Listed(i)) continue;
     const TimeLogReader::Fields f = log.fields(i, room);
-    std::string& name = names[log.spelling_of(i)];
-    if (name.empty()) {  // a shown name has at least 15 characters
-      AppendUpperCase(name, f[ReportEntries::kProject]);
-      name.append(PadCount(f[ReportEntries::kProject], 15), ' ');
+    const std::size_t k = log.spelling_of(i);
+    const std::size_t name_size = shown_at[k + 1] - shown_at[k];
+    if (name_size <= kCopied) {
+      std::memcpy(out, shown.data() + shown_at[k], kCopied);
+      out += name_size;
+    } else {
+      put(std::string_view(shown).substr(shown_at[k], name_size));
     }
-    text += name;
-    // The rest of the line is put together first and added at once: as the
-    // clock writes them, the four fields and what lies between take 36 bytes.
-    char rest[64];
-    std::size_t at = 0;
-    const auto put = [&](std::string_view part) {
-      std::memcpy(rest + at, part.data(), part.size());
-      at += part.size();
-    };
-    if (f[ReportEntries::kDate].size() + f[ReportEntries::kStart].size() +
-            f[ReportEntries::kEnd].size() + f[ReportEntries::kDuration].size() <=
-        sizeof rest - 11) {
+    if (f[ReportEntries::kDate].data() == room.date) {
+      // Fields written from numbers: the clock's widths.
+      std::memcpy(out, room.date, 10);
+      std::memcpy(out + 10, "   ", 3);
+      std::memcpy(out + 13, room.start, 5);
+      std::memcpy(out + 18, "   ", 3);
+      std::memcpy(out + 21, room.end, 5);
+      std::memcpy(out + 26, "   ", 3);
+      std::memcpy(out + 29, room.duration, 5);
+      std::memcpy(out + 34, kEol, 2);
+      out += 36;
+    } else {
       put(f[ReportEntries::kDate]);
       put("   ");
       put(f[ReportEntries::kStart]);
@@ -168,18 +188,9 @@ void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float r
       put("   ");
       put(f[ReportEntries::kDuration]);
       put(kEol);
-      text.append(rest, at);
-    } else {
-      text += f[ReportEntries::kDate];
-      text += "   ";
-      text += f[ReportEntries::kStart];
-      text += "   ";
-      text += f[ReportEntries::kEnd];
-      text += "   ";
-      text += f[ReportEntries::kDuration];
-      text += kEol;
     }
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   text += std::string(50, '-') + kEol;
   text +=
       Blanks(18) + "Total Time (hrs.tenths) =" + Blanks(2) + ReportHours(tab.total_minutes) + kEol;
