@@ -158,9 +158,9 @@ std::optional<std::size_t> ReportEntries::ProjectRow(const std::string& name) co
 class ReportEntries::Builder {
  public:
   explicit Builder(ReportEntries& report) : report_(report) {
-    report_.spellings_.emplace_back();  // the spare (see Spelling)
+    report_.spelling_store_.emplace_back();  // the spare (see Find)
   }
-  ~Builder() { report_.spellings_.pop_back(); }
+  ~Builder() { report_.spelling_store_.pop_back(); }
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
 
@@ -218,13 +218,14 @@ class ReportEntries::Builder {
   // which must stay valid after the part read goes, so a new spelling keeps
   // the spare and a new spare follows it.
   std::uint32_t Find(std::string_view project) {
-    std::string& spare = report_.spellings_.back();
+    std::string& spare = report_.spelling_store_.back();
     spare.assign(project);
     const auto [row, added] = spellings_.FindOrAdd(
         spare, [&] { return static_cast<std::uint32_t>(report_.spelling_rows_.size()); });
     if (added) {
+      report_.spellings_.push_back(spare);
       report_.spelling_rows_.push_back(RowOfKey(project));
-      report_.spellings_.emplace_back();
+      report_.spelling_store_.emplace_back();
     }
     return row;
   }
@@ -260,6 +261,7 @@ class ReportEntries::Builder {
 
 void ReportEntries::Clear() {
   entries_.clear();
+  spelling_store_.clear();
   spellings_.clear();
   spelling_rows_.clear();
   kept_text_.clear();

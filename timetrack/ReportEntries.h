@@ -49,6 +49,13 @@ class ReportEntries {
  public:
   enum Field { kProject, kDate, kStart, kEnd, kDuration };
 
+  // Moved, never copied: the table holds views into its own strings.
+  ReportEntries() = default;
+  ReportEntries(const ReportEntries&) = delete;
+  ReportEntries& operator=(const ReportEntries&) = delete;
+  ReportEntries(ReportEntries&&) = default;
+  ReportEntries& operator=(ReportEntries&&) = default;
+
   // Where fields() writes the fields that it makes again from numbers.
   struct FieldsRoom {
     char date[10];
@@ -151,8 +158,10 @@ class ReportEntries {
   void Clear();
 
   std::vector<Entry> entries_;
-  // Each spelling of a project once, in a deque so that its bytes stay in place.
-  std::deque<std::string> spellings_;
+  // Each spelling of a project once, kept in a deque so that its bytes stay
+  // in place, and seen through views for a quick look-up.
+  std::deque<std::string> spelling_store_;
+  std::vector<std::string_view> spellings_;
   std::vector<std::uint32_t> spelling_rows_;  // the project row of each spelling
   std::string kept_text_;                     // the fields of the entries kept as bytes
   std::vector<std::uint32_t> kept_ends_;      // where each of those fields ends in kept_text_
