@@ -119,22 +119,22 @@ void ApiCons::AddSelected() {
   const ItemList& source = source_->items();
   const ItemList& chosen = chosen_->items();
   // Every line of the chosen list and every line added now: a name that
-  // begins another is still added.
-  // Lines compared whole and exactly, by views into the lists, which stay as
-  // they are meanwhile: one hash and no allocation per line.
-  ViewIndex present(chosen.size() + selected.size());
-  const auto none = [] { return 0u; };
-  for (std::string_view line : chosen) present.FindOrAdd(line, none);
+  // begins another is still added. Lines compared whole and exactly, by views
+  // into the lists, which stay as they are meanwhile.
+  const std::size_t known = chosen.size();
+  const std::vector<std::uint8_t> repeats =
+      FindRepeats(known + selected.size(), [&](std::size_t i) {
+        return i < known ? chosen[i] : source[static_cast<size_t>(selected[i - known])];
+      });
   // The new lines' indexes are kept in place of the selection, so their
   // bytes are counted, and each run of neighbouring lines is copied into the
   // chosen list's buffer in one go.
   std::size_t count = 0;
   std::size_t bytes = 0;
-  for (int index : selected) {
-    const std::string_view line = source[static_cast<size_t>(index)];
-    if (!present.FindOrAdd(line, none).second) continue;
-    selected[count++] = index;
-    bytes += line.size();
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    if (repeats[known + i]) continue;
+    selected[count++] = selected[i];
+    bytes += source[static_cast<size_t>(selected[i])].size();
   }
   ItemList added;
   added.Reserve(count, bytes);

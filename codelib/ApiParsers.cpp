@@ -195,10 +195,12 @@ void TakeDeclaredName(const std::string& line, std::size_t name_start, ApiLines&
 
 void LoadConstants(std::string_view text, ApiLines& out) {
   // A constant is what is left of its line without the keyword and the
-  // remark, seldom more than half of it: room for that much at once spares
-  // the list's buffer the moves of growing, and no more is asked for, as a
-  // big buffer barely used costs memory the heap may hand back and fetch anew.
-  out.lines.Reserve(0, text.size() / 2);
+  // remark, seldom more than half of it, and its line seldom shorter than
+  // 40 bytes: room for that much at once spares the list's buffers most of
+  // the moves of growing (a list grown from nothing moves its line ends some
+  // fifteen times for 20,000 lines), and no more is asked for, as a big
+  // buffer barely used costs memory the heap may hand back and fetch anew.
+  out.lines.Reserve(text.size() / 40, text.size() / 2);
   // The lines are cut as ForEachLine cuts them; a constant's line is looked
   // through once, by AddConstant, which also finds where it ends.
   for (std::size_t start = 0; start < text.size();) {
