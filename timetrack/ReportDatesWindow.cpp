@@ -125,13 +125,19 @@ void ReportDatesWindow::Open() {
   }
   // While the window is up, its table stays as it is when the read fails:
   // the read goes into the table kept from the opening before last, swapped
-  // in when it succeeds. A hidden window's table serves nothing until an
-  // opening succeeds, so it is read into at once. Either way the memory of
-  // a table read before is used again.
+  // in when it succeeds. A hidden window serves nothing until an opening
+  // succeeds, so its table is read into at once, and a failed read leaves
+  // the window empty, its boxes and list as its table. Either way the memory
+  // of a table read before is used again.
   const bool keep_shown = visible();
   viewer_.Hide();
   ReportEntries& read = keep_shown ? spare_entries_ : entries_;
   if (!ReadReportEntriesInto(platform(), log_file_path_(), read)) {
+    if (!keep_shown) {
+      from_box_->SetText("");
+      through_box_->SetText("");
+      project_box_->Clear();
+    }
     platform().Beep();
     return;
   }

@@ -30,8 +30,10 @@ class ReportDatesWindow final : public Form {
 
   // Time Reports: hides the viewer, reads the log into the reports' table,
   // fills the boxes with the whole log's range and the project list, and
-  // shows the window. A log that cannot be read beeps; the window stays as
-  // it was. During a run (a statement waiting for Notepad) it only beeps.
+  // shows the window. A log that cannot be read beeps; a window on screen
+  // stays as it was, a hidden one is left empty (its table, boxes and list)
+  // until an opening succeeds. During a run (a statement waiting for
+  // Notepad) it only beeps.
   void Open();
 
   // The presets: Through is today, From the Sunday that begins this week,

@@ -315,6 +315,9 @@ bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEn
       well_formed = false;
     }
   }
+  // A part converted from the code page can be the whole rest of the file:
+  // a buffer grown so far is not kept.
+  if (into.part_.capacity() > 2 * Platform::kTextPartSize) std::string().swap(into.part_);
   if (!well_formed) {
     into.Clear();
     return false;

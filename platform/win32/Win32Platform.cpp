@@ -958,8 +958,9 @@ UniqueHandle OpenTextFile(const std::string& path, std::uint64_t& size) {
 
 // Reads into `text` from `done` on until the end of the file: first up to
 // its size, then what the file has gained since it was measured. False when
-// a read fails.
-bool ReadToEnd(HANDLE file, std::string& text, std::size_t done) {
+// a read fails, or when the file, with the `before` bytes read ahead of
+// `text`, grows beyond any file of the program.
+bool ReadToEnd(HANDLE file, std::string& text, std::size_t done, std::uint64_t before = 0) {
   while (done < text.size()) {
     DWORD read = 0;
     if (!ReadFile(file, text.data() + done, static_cast<DWORD>(text.size() - done), &read,
@@ -977,7 +978,7 @@ bool ReadToEnd(HANDLE file, std::string& text, std::size_t done) {
     DWORD read = 0;
     if (!ReadFile(file, more, sizeof more, &read, nullptr)) return false;
     if (read == 0) return true;
-    if (text.size() + read > static_cast<std::size_t>(kLargestTextFile)) return false;
+    if (before + text.size() + read > static_cast<std::uint64_t>(kLargestTextFile)) return false;
     text.append(more, read);
   }
 }
@@ -1027,7 +1028,7 @@ bool Win32Platform::ReadTextFileInParts(
       // ASCII only, so this one begins with a whole character.
       const std::size_t done = buffer.size();
       if (size > total) buffer.resize(done + static_cast<std::size_t>(size - total));
-      if (!ReadToEnd(file.get(), buffer, done)) return false;
+      if (!ReadToEnd(file.get(), buffer, done, total - done)) return false;
       buffer = AnsiToUtf8(buffer);
       take(buffer, size);
       return true;

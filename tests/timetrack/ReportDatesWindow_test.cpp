@@ -171,15 +171,23 @@ TEST_F(ReportDatesTest, AReopeningShowsOnlyTheLogReadNowAndAFailedOneKeepsTheTab
   EXPECT_EQ(window_.report_entries().entry(0).date, "02-03-1995");
   OpenOn(LogLine("F.MAK", "02-04-1995", "01:00"));
   EXPECT_EQ(projects(), (std::vector<std::string>{"F.MAK"}));
-  // A run hides the window, whose table then serves nothing until an opening
-  // succeeds: a failed one beeps and leaves it hidden, and the openings
-  // after it, hidden or shown, show only the log read then.
+  // A run hides the window, which then serves nothing until an opening
+  // succeeds: a failed one beeps and leaves it hidden and empty, so a run
+  // outputs nothing; the openings after it, hidden or shown, show only the
+  // log read then.
   window_.Run(ReportDatesWindow::Output::kGeneral);
   ASSERT_FALSE(window_.visible());
   platform_.PutFile(kLog, "\"E.MAK\",\"03-01-1995\"\r\n");
   window_.Open();
   EXPECT_EQ(platform_.beep_count(), 2);
   EXPECT_FALSE(window_.visible());
+  EXPECT_TRUE(window_.report_entries().empty());
+  EXPECT_EQ(window_.from_box().text(), "");
+  EXPECT_EQ(window_.through_box().text(), "");
+  EXPECT_TRUE(window_.project_box().items().empty());
+  viewer_.Hide();
+  window_.Run(ReportDatesWindow::Output::kDetailed);
+  EXPECT_FALSE(viewer_.visible());
   OpenOn(LogLine("G.MAK", "02-05-1995", "01:00"));
   EXPECT_EQ(projects(), (std::vector<std::string>{"G.MAK"}));
   EXPECT_EQ(window_.from_box().text(), "02-05-1995");

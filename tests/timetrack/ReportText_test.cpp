@@ -198,6 +198,44 @@ TEST(DetailedReportText, ByteForByte) {
             "Billed at $4.50 per hour = $15.90\r\n");
 }
 
+// Lines whose fields are kept as the log holds them (other widths, a
+// running entry, minutes of 60 and more), names longer than the writer's
+// copy of a name, and a text written over what another report left in it.
+TEST(DetailedReportText, KeptFieldsLongNamesAndAReusedText) {
+  const std::string long_name(40, 'n');
+  const ReportEntries log = MakeReportEntries({
+      Entry("a.mak", "3/14/1995", "2:42", "9:05", "11:47"),
+      Entry(long_name + ".MAK", "03-14-1995", "00:75", "09:00", "10:15"),
+      Entry("b.mak", "03-15-1995", "", "23:50", ""),
+      Entry(std::string(33, 'x'), "03-15-1995", "01:00"),
+      Entry("c.mak", "03-16-1995", "01:00"),
+  });
+  const ReportRun run = RunOf(log, "03-14-1995", "03-15-1995");
+  const Tabulation tab = TabulateReport(run);
+  EXPECT_EQ(tab.total_minutes, 162 + 75 + 0 + 60);
+  const std::string expected =
+      "DETAILED TIME REPORT\r\n"
+      "\r\n"
+      "03-14-1995 Through 03-15-1995\r\n"
+      "\r\n"
+      "A.MAK          3/14/1995   9:05   11:47   2:42\r\n" +
+      std::string(40, 'N') + ".MAK03-14-1995   09:00   10:15   00:75\r\n" +
+      "B.MAK          03-15-1995   23:50      \r\n" + std::string(33, 'X') +
+      "03-15-1995   09:00   10:00   01:00\r\n"
+      "--------------------------------------------------\r\n"
+      "                  Total Time (hrs.tenths) =  " +
+      ReportHours(tab.total_minutes) +
+      "\r\n\r\nBilled at $4.50 per hour = " + ReportMoney(BilledAmount(tab.total_minutes, 4.5f)) +
+      "\r\n";
+  EXPECT_EQ(DetailedReportText(run, tab, 4.5f), expected);
+  for (const std::size_t left :
+       {std::size_t{0}, std::size_t{1}, expected.size() - 1, expected.size() + 4000}) {
+    std::string text(left, '#');
+    DetailedReportTextInto(run, tab, 4.5f, text);
+    EXPECT_EQ(text, expected) << left;
+  }
+}
+
 TEST(NotepadStatementLines, EmptyRangeAndEntriesOutsideIt) {
   const ReportEntries log = MakeReportEntries({
       Entry("A.MAK", "03-01-1995", "01:00"),

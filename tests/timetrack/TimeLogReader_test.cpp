@@ -139,6 +139,28 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
       "\"ABCDEFGH.MAK\",\"02-28-1996\",\"24:99\",\"00:00\",\"99:59\"\r\n");
   logs.push_back("\"A.MAK\",\"02-30-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n" +
                  kLine + "\r\n\"A.MAK\",\"01-01-0000\",\"09:05\",\"11:47\",\"02:42\"\r\n");
+  // Names that only one byte tells apart, where the look-up of names seen
+  // lately keys short names by their ends: byte 8 of 17, the last of 5 and
+  // of 7; and 600 names of 12 bytes alike in their first 8, more than that
+  // look-up has places, twice over in two orders.
+  {
+    const auto line_of = [](const std::string& name) {
+      return "\"" + name + "\",\"01-02-1995\",\"08:00\",\"09:30\",\"01:30\"\r\n";
+    };
+    std::string log;
+    for (const char* name : {"ABCDEFGH1JKLMNOPQ", "ABCDEFGH2JKLMNOPQ", "ABCDE", "ABCDF", "ABCDEF1",
+                             "ABCDEF2", "ABCDEFGH1JKLMNOPQ", "ABCDF", "ABCDEF2"}) {
+      log += line_of(name);
+    }
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 600; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ABCDEFGH%04d", round == 0 ? i : (i * 7) % 600);
+        log += line_of(name);
+      }
+    }
+    logs.push_back(log);
+  }
   // A table read into again and again holds nothing of the logs before.
   ReportEntries kept;
   for (const std::string& log : logs) {

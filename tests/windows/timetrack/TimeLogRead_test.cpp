@@ -14,6 +14,8 @@
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinText.h"
 #include "tests/windows/support/TovikDriver.h"
+#include "timetrack/ReportEntries.h"
+#include "timetrack/TimeLogFile.h"
 
 namespace tovik {
 namespace {
@@ -63,17 +65,77 @@ TEST(TimeLogReadTest, ReadingIntoAKeptBufferGivesWhatReadTextFileGives) {
     std::string parts;
     std::string part_buffer;
     std::size_t part_count = 0;
-    const bool read = platform.ReadTextFileInParts(
-        path, part_buffer, [&](std::string_view part, std::uint64_t size) {
-          EXPECT_EQ(size, c.bytes ? c.bytes->size() : 0);
-          parts.append(part);
-          ++part_count;
-          return true;
-        });
+    const bool read = platform.ReadTextFileInParts(path, part_buffer,
+                                                   [&](std::string_view part, std::uint64_t size) {
+                                                     EXPECT_EQ(size, c.bytes ? c.bytes->size() : 0);
+                                                     parts.append(part);
+                                                     ++part_count;
+                                                     return true;
+                                                   });
     EXPECT_EQ(read, whole.has_value());
     EXPECT_EQ(parts, whole.value_or(""));
     if (c.bytes && c.bytes->size() > Platform::kTextPartSize) {
       EXPECT_GT(part_count, 1u);
+    }
+  }
+}
+
+// Under a code page of two-byte characters (932, which ctest sets through
+// LC_ALL for suites named so), a part's end can cut a character in two: the
+// parts must still give the text converted whole, and the reports the
+// entries of that text.
+TEST(TimeLogReadInCodePage932, PartsThatCutACharacterGiveTheWholeConvertedText) {
+  ASSERT_EQ(GetACP(), 932u) << "run with LC_ALL=ja_JP.UTF-8";
+  Win32Platform platform;
+  const std::wstring folder = wine::NewTempFolder(L"logread932");
+  const std::string line = "\"LEDGER.MAK\",\"03-14-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n";
+  // "\x82\xA0" is one character (U+3042) in code page 932.
+  const std::string named = "\"\x82\xA0.MAK\",\"03-15-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n";
+  std::string large;
+  while (large.size() < 3 * Platform::kTextPartSize) large += line;
+  // Lines up to one whose name is as long as puts the next line's character
+  // across the first part's end.
+  constexpr std::size_t kCut = Platform::kTextPartSize;
+  std::string cut;
+  while (cut.size() + 2 * line.size() < kCut) cut += line;
+  const std::string rest_of_line = line.substr(std::string("\"LEDGER").size());
+  cut += "\"" + std::string(kCut - 2 - cut.size() - 1 - rest_of_line.size(), 'X') + rest_of_line;
+  cut += named + large;
+  ASSERT_EQ(cut.substr(kCut - 1, 2), "\x82\xA0");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a character across the first part's end", cut},
+      {"a character in the first part", named + large},
+      {"a character in the last part", large + named},
+      {"a lead byte ending the file", large + "\x82"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring file = folder + L"\\log" + std::to_wstring(&c - cases) + L".log";
+    wine::WriteFileBytes(file, c.bytes);
+    const std::string path = Narrow(file);
+    const std::optional<std::string> whole = platform.ReadTextFile(path);
+    ASSERT_TRUE(whole.has_value());
+    std::string parts;
+    std::string buffer;
+    ASSERT_TRUE(
+        platform.ReadTextFileInParts(path, buffer, [&](std::string_view part, std::uint64_t) {
+          parts.append(part);
+          return true;
+        }));
+    EXPECT_EQ(parts, *whole);
+    const TimeLogContents contents = ParseTimeLog(*whole);
+    const std::optional<ReportEntries> read = ReadReportEntries(platform, path);
+    ASSERT_EQ(read.has_value(), contents.ok());
+    if (!read) continue;
+    ASSERT_EQ(read->size(), contents.entries.size());
+    for (std::size_t i = 0; i < read->size(); ++i) {
+      ASSERT_EQ(read->entry(i), contents.entries[i]) << i;
+    }
+    if (c.bytes.find(named) != std::string::npos) {
+      EXPECT_NE(whole->find("\"\xE3\x81\x82.MAK\""), std::string::npos);
     }
   }
 }
