@@ -137,8 +137,8 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
       "\"abcdefgh.mak\",\"01-01-1995\",\"09:05\",\"\",\"\"\r\n"
       "\"A.MAK\",\"1-01-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n"
       "\"ABCDEFGH.MAK\",\"02-28-1996\",\"24:99\",\"00:00\",\"99:59\"\r\n");
-  logs.push_back("\"A.MAK\",\"02-30-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n" +
-                 kLine + "\r\n\"A.MAK\",\"01-01-0000\",\"09:05\",\"11:47\",\"02:42\"\r\n");
+  logs.push_back("\"A.MAK\",\"02-30-1995\",\"09:05\",\"11:47\",\"02:42\"\r\n" + kLine +
+                 "\r\n\"A.MAK\",\"01-01-0000\",\"09:05\",\"11:47\",\"02:42\"\r\n");
   // Names that only one byte tells apart, where the look-up of names seen
   // lately keys short names by their ends: byte 8 of 17, the last of 5 and
   // of 7; and 600 names of 12 bytes alike in their first 8, more than that
