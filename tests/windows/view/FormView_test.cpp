@@ -394,6 +394,17 @@ bool PointAt(HWND window) {
   });
 }
 
+// `other` brought to the front, then a click on `button` (pointer first put
+// on it); false when either step did not take.
+bool ClickFromBehind(OtherThreadWindow& other, HWND button) {
+  SetForegroundWindow(other.window());
+  if (!PumpUntil([&] { return GetForegroundWindow() == other.window(); })) return false;
+  if (!PointAt(button)) return false;
+  INPUT click[] = {MouseAt(button, MOUSEEVENTF_LEFTDOWN), MouseAt(button, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, click, sizeof(INPUT));
+  return true;
+}
+
 // The program's first window, or one it owns, with a picture button.
 class ButtonForm final : public Form {
  public:
@@ -417,13 +428,7 @@ TEST(PictureButtonViewTest, TheFirstWindowsButtonsLeaveTheActivationWhereItIs) {
   owned.Show();
   const HWND bar_button = ControlHwnd(bar, *bar.button);
   const HWND owned_button = ControlHwnd(owned, *owned.button);
-  SetForegroundWindow(other.window());
-  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other.window(); }));
-
-  ASSERT_TRUE(PointAt(bar_button));
-  INPUT click[] = {MouseAt(bar_button, MOUSEEVENTF_LEFTDOWN),
-                   MouseAt(bar_button, MOUSEEVENTF_LEFTUP)};
-  SendInput(2, click, sizeof(INPUT));
+  ASSERT_TRUE(ClickFromBehind(other, bar_button));
   ASSERT_TRUE(PumpUntil([&] { return bar.clicks == 1; }));
   PumpUntil([] { return true; });
   EXPECT_EQ(GetForegroundWindow(), other.window());
@@ -444,12 +449,7 @@ TEST(PictureButtonViewTest, TheFirstWindowsButtonsLeaveTheActivationWhereItIs) {
   EXPECT_EQ(bar.clicks, 1);
 
   // A button of an owned window is clicked as any control: its window comes in front.
-  SetForegroundWindow(other.window());
-  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other.window(); }));
-  ASSERT_TRUE(PointAt(owned_button));
-  INPUT owned_click[] = {MouseAt(owned_button, MOUSEEVENTF_LEFTDOWN),
-                         MouseAt(owned_button, MOUSEEVENTF_LEFTUP)};
-  SendInput(2, owned_click, sizeof(INPUT));
+  ASSERT_TRUE(ClickFromBehind(other, owned_button));
   ASSERT_TRUE(PumpUntil([&] { return owned.clicks == 1; }));
   EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Hwnd(owned); }));
   owned.Unload();
