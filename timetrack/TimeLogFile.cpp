@@ -142,42 +142,44 @@ constexpr TailWords MakeTailWords() {
 
 constexpr TailWords kTail = MakeTailWords();
 
+// The eight bytes at `at` as one word, byte 0 lowest.
+std::uint64_t WordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The high bit of each byte of `word` that is a double quote or an LF, found
+// as a zero byte of the word XOR quotes or LFs. The test for zero bytes may
+// also flag the byte just above one (a '#' after a quote, a VT after an LF),
+// never one below: the lowest byte flagged is always a true one.
+std::uint64_t QuotesAndLineFeeds(std::uint64_t word) {
+  constexpr std::uint64_t kQuotes = 0x2222222222222222u, kLineFeeds = 0x0A0A0A0A0A0A0A0Au,
+                          kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const std::uint64_t quotes_zero = word ^ kQuotes;
+  const std::uint64_t line_feeds_zero = word ^ kLineFeeds;
+  return (((quotes_zero - kOnes) & ~quotes_zero) | ((line_feeds_zero - kOnes) & ~line_feeds_zero)) &
+         kHighs;
+}
+
 // True when the 40 bytes at `tail` are the usual tail and its CR LF, eight
-// at a time. A quote or an LF in a free byte shows as a zero byte of the
-// word XOR quotes or LFs; the test for zero bytes may also flag the byte
-// just above one (a '#' after a quote, a VT after an LF), which only sends
+// at a time. A byte flagged by mistake above a quote or an LF only sends
 // that line the longer way.
 bool IsUsualTail(const char* tail) {
-  constexpr std::uint64_t kQuotes = 0x2222222222222222u, kLineFeeds = 0x0A0A0A0A0A0A0A0Au,
-                          kOnes = 0x0101010101010101u;
   std::uint64_t bad = 0;
   for (std::size_t k = 0; k < kTailWords; ++k) {
-    std::uint64_t word;
-    std::memcpy(&word, tail + 8 * k, sizeof word);
+    const std::uint64_t word = WordAt(tail + 8 * k);
     bad |= (word ^ kTail.fixed[k]) & kTail.fixed_mask[k];
-    const std::uint64_t quotes_zero = word ^ kQuotes;
-    const std::uint64_t line_feeds_zero = word ^ kLineFeeds;
-    const std::uint64_t zero_bytes =
-        ((quotes_zero - kOnes) & ~quotes_zero) | ((line_feeds_zero - kOnes) & ~line_feeds_zero);
-    bad |= zero_bytes & kTail.free_high[k];
+    bad |= QuotesAndLineFeeds(word) & kTail.free_high[k];
   }
   return bad == 0;
 }
 
 // The first double quote or LF from `at` on, or `end`; eight bytes at a time
-// while eight are left. Of the bytes the zero-byte test flags, the lowest is
-// always a true one.
+// while eight are left.
 const char* QuoteOrLineFeed(const char* at, const char* end) {
-  constexpr std::uint64_t kQuotes = 0x2222222222222222u, kLineFeeds = 0x0A0A0A0A0A0A0A0Au,
-                          kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   for (; end - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    const std::uint64_t quotes_zero = word ^ kQuotes;
-    const std::uint64_t line_feeds_zero = word ^ kLineFeeds;
-    const std::uint64_t found = (((quotes_zero - kOnes) & ~quotes_zero) |
-                                 ((line_feeds_zero - kOnes) & ~line_feeds_zero)) &
-                                kHighs;
+    const std::uint64_t found = QuotesAndLineFeeds(WordAt(at));
     if (found != 0) return at + std::countr_zero(found) / 8;
   }
   while (at != end && *at != '"' && *at != '\n') ++at;
@@ -240,7 +242,6 @@ bool TimeLogReader::NextAsWritten(Fields& fields) {
 bool TimeLogReader::Next(Fields& fields) {
   if (bad_line_ != 0) return false;
   while (at_ < body_.size()) {
-    line_at_ = at_;
     if (NextAsWritten(fields)) return true;
     const std::string_view rest = body_.substr(at_);
     const std::size_t end = std::min(rest.find('\n'), rest.size());

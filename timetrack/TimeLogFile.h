@@ -74,9 +74,6 @@ class TimeLogReader {
 
   // The number (from 1) of the malformed line found, or 0.
   int bad_line() const { return bad_line_; }
-  // Where in the text the line of the entry Next gave last begins: a reader
-  // made on the text from there gives that entry first.
-  std::size_t line_at() const { return line_at_; }
   // As TimeLogContents::canonical, once Next has returned false.
   bool canonical() const { return plain_ && bad_line_ == 0; }
 
@@ -86,7 +83,6 @@ class TimeLogReader {
 
   std::string_view body_;  // the text without a trailing Ctrl+Z
   std::size_t at_ = 0;
-  std::size_t line_at_ = 0;
   int number_ = 0;
   int bad_line_ = 0;
   bool plain_ = true;
