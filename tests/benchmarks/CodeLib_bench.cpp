@@ -39,6 +39,7 @@ void LoadAndAddEveryLine(benchmark::State& state) {
   CodeLibraryState library;
   bench::SideBySide runs;
   for (auto _ : state) {
+    bench::ReadThrough(platform.HostPath(kConstants));
     ApiCons api(platform, wait, library, [] { return std::string("c:\\tovik"); });
     double ms = bench::TimeMs([&] { api.Show(); });
     for (int i = 0; i < kLines; ++i) api.source().SetSelected(i, true);
@@ -58,6 +59,7 @@ void LoadConstantsOfTheFile(benchmark::State& state) {
   platform.PutFile(kConstants, ConstantsFile());
   bench::SideBySide runs;
   for (auto _ : state) {
+    bench::ReadThrough(platform.HostPath(kConstants));
     runs.Add("tovik", bench::TimeMs([&] {
                ApiLines lines;
                LoadConstants(*platform.ReadTextFile(kConstants), lines);

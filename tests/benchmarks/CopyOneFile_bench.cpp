@@ -33,6 +33,7 @@ void CopyOneFileAgainstCp(benchmark::State& state) {
                          bench::Quoted(fake.HostPath("c:\\dst\\by-cp.bin").string());
   bench::SideBySide runs;
   for (auto _ : state) {
+    bench::ReadThrough(source);
     runs.Add("tovik", bench::TimeMs([&] {
                if (!CopyOneFile(fake, "c:\\src\\big.bin", "c:\\dst\\big.bin").ok) {
                  state.SkipWithError("CopyOneFile failed");

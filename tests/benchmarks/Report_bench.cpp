@@ -50,6 +50,7 @@ void Report(benchmark::State& state, ReportDatesWindow::Output output) {
 
   bench::SideBySide runs;
   for (auto _ : state) {
+    bench::ReadThrough(platform.HostPath(kLog));
     runs.Add("tovik", bench::TimeMs([&] {
                window.Open();
                window.from_box().SetText("01-01-1995");

@@ -10,13 +10,28 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace tovik::bench {
+
+// Reads a host file through and drops its bytes, untimed, before each pair of
+// runs: the system may page out a file's cached pages while it lies unused
+// (this machine's kernel does, seconds after), and the side that read first
+// would otherwise pay for bringing them back while the other found them cached.
+inline void ReadThrough(const std::filesystem::path& path) {
+  if (std::FILE* file = std::fopen(path.string().c_str(), "rb")) {
+    static char buffer[1 << 20];
+    while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
+    }
+    std::fclose(file);
+  }
+}
 
 inline double Ms(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();

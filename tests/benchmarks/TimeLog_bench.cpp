@@ -42,6 +42,7 @@ void OpenAndClose(benchmark::State& state) {
   bench::SideBySide runs;
   int minute = 0;
   for (auto _ : state) {
+    bench::ReadThrough(platform.HostPath(kLog));
     runs.Add("tovik", bench::TimeMs([&] {
                if (!log.OpenEntry("BENCH.MAK") || !log.CloseEntry()) {
                  state.SkipWithError("the log failed");
