@@ -317,18 +317,19 @@ class Platform {
   // again and again costs no fresh memory. False (and `text` empty) when
   // ReadTextFile would give nullopt.
   virtual bool ReadTextFileInto(const std::string& path, std::string& text) = 0;
-  // The bytes a part of ReadTextFileInParts holds at most (before code page
-  // conversion): small enough to stay in the processor's cache while it is read.
+  // The bytes a part of ReadTextFileInParts usually holds: small enough to
+  // stay in the processor's cache while it is read.
   static constexpr std::size_t kTextPartSize = 256 * 1024;
   // As ReadTextFile, handing the text to `take` a part at a time, in order,
-  // each cut anywhere (a line may run on into the next part), in `buffer`,
+  // each of `part_size` bytes at most before code page conversion and cut
+  // anywhere (a line may run on into the next part), in `buffer`,
   // whose memory is kept from one read to the next. `take` is also given the
   // file's size in bytes as a hint of what is to come, and stops the read by
   // returning false. False when ReadTextFile would give nullopt, or when
   // reading failed after some parts had been taken (the caller then drops
   // what it took).
   virtual bool ReadTextFileInParts(
-      const std::string& path, std::string& buffer,
+      const std::string& path, std::string& buffer, std::size_t part_size,
       const std::function<bool(std::string_view part, std::uint64_t file_size)>& take) = 0;
 
   // --- Program state shared by every form --------------------------------------

@@ -3,6 +3,7 @@
 // allocates nothing per string (the tables grow by doubling).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,12 @@ class ViewIndex {
     slots_[slot] = static_cast<std::uint32_t>(views_.size());
     if (views_.size() * 2 > slots_.size()) Grow();
     return {value, true};
+  }
+
+  // Forgets every string, keeping the memory.
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), 0);
+    views_.clear();
   }
 
   // A hash of every byte of `bytes`: strings that differ in one byte

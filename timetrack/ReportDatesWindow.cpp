@@ -132,7 +132,7 @@ void ReportDatesWindow::Open() {
   const bool keep_shown = visible();
   viewer_.Hide();
   ReportEntries& read = keep_shown ? spare_entries_ : entries_;
-  if (!ReadReportEntriesInto(platform(), log_file_path_(), read)) {
+  if (!ReadReportEntriesInto(platform(), log_file_path_(), read, work_)) {
     if (!keep_shown) {
       from_box_->SetText("");
       through_box_->SetText("");
@@ -196,14 +196,14 @@ void ReportDatesWindow::Run(Output output) {
 
 std::string ReportDatesWindow::Produce(Output output, const ReportRun& run) {
   const float rate = billing_rate_();
-  const Tabulation tab = TabulateReport(run);
+  const Tabulation tab = TabulateReport(run, work_);
   switch (output) {
     case Output::kGeneral:
     case Output::kDetailed: {
       if (output == Output::kGeneral) {
         report_text_ = GeneralReportText(run, tab, rate);
       } else {
-        DetailedReportTextInto(run, tab, rate, report_text_);
+        DetailedReportTextInto(run, tab, rate, report_text_, work_);
       }
       wait_window_.Hide();
       viewer_.ShowReport(report_text_);

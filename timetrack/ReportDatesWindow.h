@@ -48,6 +48,8 @@ class ReportDatesWindow final : public Form {
   void Run(Output output);
 
   const ReportEntries& report_entries() const { return entries_; }
+  // How the log's reading and the reports share out their work among threads.
+  void set_work(const ReportWork& work) { work_ = work; }
 
   // True while a run goes on (a statement waiting for Notepad lets window
   // messages run). A closing of the program asked for with WhenIdle waits
@@ -79,6 +81,7 @@ class ReportDatesWindow final : public Form {
   Form& wait_window_;
   std::function<std::string()> log_file_path_;
   std::function<float()> billing_rate_;
+  ReportWork work_;
   ReportEntries entries_;
   ReportEntries spare_entries_;
   // The last report's text, whose memory the next report uses.

@@ -1,5 +1,6 @@
 #include "timetrack/ReportEntries.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -153,17 +154,42 @@ std::optional<std::size_t> ReportEntries::ProjectRow(const std::string& name) co
   return std::nullopt;
 }
 
-// Adds entries to the table from their fields, working out each one's
-// spelling, day, minutes and times as it comes.
-class ReportEntries::Builder {
- public:
-  explicit Builder(ReportEntries& report) : report_(report) {
-    report_.spelling_store_.emplace_back();  // the spare (see Find)
-  }
-  ~Builder() { report_.spelling_store_.pop_back(); }
-  Builder(const Builder&) = delete;
-  Builder& operator=(const Builder&) = delete;
+std::size_t ReportWork::PiecesOf(std::size_t amount, std::size_t least) const {
+  const std::size_t most = std::max(threads, 1u);
+  return std::clamp<std::size_t>(amount / std::max<std::size_t>(least, 1), 1, most);
+}
 
+struct ReportEntries::Recent {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::uint32_t size = ~0u;  // no name: the slot is free
+  std::uint32_t spelling = 0;
+};
+
+// A run of whole lines read on its own, on a thread of its own when the log
+// is large: its entries, as the table holds them but with the spellings
+// numbered in the order they first appear in the piece, and the fields it
+// keeps as bytes. Its names are views into the lines, which stay in place
+// until the table has taken the piece.
+class ReportEntries::Piece {
+ public:
+  Piece() = default;
+  Piece(const Piece&) = delete;
+  Piece& operator=(const Piece&) = delete;
+
+  void Read(std::string_view lines) {
+    entries_.clear();
+    names_.clear();
+    kept_text_.clear();
+    kept_ends_.clear();
+    dates_readable_ = true;
+    index_.clear();
+    recent_.fill(Recent{});
+    entries_.reserve(lines.size() / 41 + 1);
+    read_ = TimeLogPartsReader::ReadLines(lines, *this);
+  }
+
+  // An entry's fields, worked out into its spelling, day, minutes and times.
   void operator()(const TimeLogReader::Fields& fields) {
     Entry entry;
     entry.spelling = Spelling(fields[kProject]);
@@ -178,19 +204,41 @@ class ReportEntries::Builder {
                     static_cast<std::uint32_t>(end) << kClockBits;
     } else {
       entry.day = ReadReportDate(fields[kDate]).value_or(0);
-      if (entry.day == 0) report_.dates_readable_ = false;
+      if (entry.day == 0) dates_readable_ = false;
       entry.minutes = DurationMinutes(fields[kDuration]);
-      entry.times = kKept | static_cast<std::uint32_t>(report_.kept_ends_.size() / 4);
+      entry.times = kKept | static_cast<std::uint32_t>(kept_ends_.size() / 4);
       for (std::size_t k = kDate; k <= kDuration; ++k) {
-        report_.kept_text_.append(fields[k]);
-        report_.kept_ends_.push_back(static_cast<std::uint32_t>(report_.kept_text_.size()));
+        kept_text_.append(fields[k]);
+        kept_ends_.push_back(static_cast<std::uint32_t>(kept_text_.size()));
       }
     }
-    report_.entries_.push_back(entry);
+    entries_.push_back(entry);
+  }
+
+  // False when a line of the piece is malformed.
+  bool read() const { return read_; }
+  bool dates_readable() const { return dates_readable_; }
+  std::size_t size() const { return entries_.size(); }
+  // The piece's spellings, by their numbers in it.
+  const std::vector<std::string_view>& names() const { return names_; }
+  const std::string& kept_text() const { return kept_text_; }
+  const std::vector<std::uint32_t>& kept_ends() const { return kept_ends_; }
+
+  // Writes the piece's entries at `into` with the table's numbers: spelling
+  // k of the piece is spelling `spellings[k]` of the table, and its kept
+  // rows follow the table's `kept_rows` rows.
+  void Place(Entry* into, const std::vector<std::uint32_t>& spellings,
+             std::uint32_t kept_rows) const {
+    for (const Entry& entry : entries_) {
+      Entry placed = entry;
+      placed.spelling = spellings[entry.spelling];
+      if (entry.times & kKept) placed.times = kKept | ((entry.times & ~kKept) + kept_rows);
+      *into++ = placed;
+    }
   }
 
  private:
-  // The row of the project's spelling in spellings_, added when it is new.
+  // The number of the project's spelling in the piece, new when it is new.
   // A log names few projects, each over and over: a name of up to 16 bytes
   // is first looked for among those seen lately, where its length and two
   // words of its bytes (together all of them) tell it in one step.
@@ -213,14 +261,93 @@ class ReportEntries::Builder {
     return recent.spelling;
   }
 
-  // Spelling, by the index of every spelling. The name is first put in the
-  // spare string at the deque's end: the index keeps a new spelling's view,
-  // which must stay valid after the part read goes, so a new spelling keeps
-  // the spare and a new spare follows it.
+  std::uint32_t Find(std::string_view project) {
+    const auto [number, added] =
+        index_.FindOrAdd(project, [&] { return static_cast<std::uint32_t>(names_.size()); });
+    if (added) names_.push_back(project);
+    return number;
+  }
+
+  static constexpr int kRecentBits = 9;
+
+  std::vector<Entry> entries_;
+  std::vector<std::string_view> names_;
+  std::string kept_text_;
+  std::vector<std::uint32_t> kept_ends_;
+  bool dates_readable_ = true;
+  bool read_ = true;
+  ViewIndex index_{64};
+  std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
+};
+
+// Reads runs of whole lines into the table: each run is cut into pieces read
+// side by side, which the table then takes in order, so that it comes out
+// as one reading of the lines from first to last would make it.
+class ReportEntries::Builder {
+ public:
+  Builder(ReportEntries& report, const ReportWork& work)
+      : report_(report),
+        work_(work),
+        pieces_(std::max(work.threads, 1u)),
+        spellings_(pieces_.size()) {
+    report_.spelling_store_.emplace_back();  // the spare (see Find)
+  }
+  ~Builder() { report_.spelling_store_.pop_back(); }
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
+  // Reads the lines (see TimeLogPartsReader::AddLines); false at a malformed one.
+  bool operator()(std::string_view lines) {
+    const std::size_t count = work_.PiecesOf(lines.size(), work_.piece_bytes);
+    // Each piece ends after a LF, the last where the lines end.
+    std::vector<std::string_view> cuts(count);
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      std::size_t end = lines.size();
+      if (k + 1 < count) {
+        end = lines.find('\n', std::max(begin, lines.size() / count * (k + 1)));
+        end = end == std::string_view::npos ? lines.size() : end + 1;
+      }
+      cuts[k] = lines.substr(begin, end - begin);
+      begin = end;
+    }
+    group_.Run(count, [&](std::size_t k) { pieces_[k].Read(cuts[k]); });
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!pieces_[k].read()) return false;
+    }
+    // The pieces' spellings and kept fields, numbered in the table in order.
+    std::vector<std::size_t> at(count);
+    std::vector<std::uint32_t> kept_rows(count);
+    std::size_t total = report_.entries_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const Piece& piece = pieces_[k];
+      std::vector<std::uint32_t>& spellings = spellings_[k];
+      spellings.clear();
+      for (const std::string_view name : piece.names()) spellings.push_back(Find(name));
+      kept_rows[k] = static_cast<std::uint32_t>(report_.kept_ends_.size() / 4);
+      const auto shift = static_cast<std::uint32_t>(report_.kept_text_.size());
+      report_.kept_text_ += piece.kept_text();
+      for (const std::uint32_t end : piece.kept_ends()) report_.kept_ends_.push_back(shift + end);
+      if (!piece.dates_readable()) report_.dates_readable_ = false;
+      at[k] = total;
+      total += piece.size();
+    }
+    report_.entries_.resize(total);
+    group_.Run(count, [&](std::size_t k) {
+      pieces_[k].Place(report_.entries_.data() + at[k], spellings_[k], kept_rows[k]);
+    });
+    return true;
+  }
+
+ private:
+  // The row of the project's spelling in spellings_, added when it is new.
+  // The name is first put in the spare string at the deque's end: the index
+  // keeps a new spelling's view, which must stay valid after the part read
+  // goes, so a new spelling keeps the spare and a new spare follows it.
   std::uint32_t Find(std::string_view project) {
     std::string& spare = report_.spelling_store_.back();
     spare.assign(project);
-    const auto [row, added] = spellings_.FindOrAdd(
+    const auto [row, added] = spellings_index_.FindOrAdd(
         spare, [&] { return static_cast<std::uint32_t>(report_.spelling_rows_.size()); });
     if (added) {
       report_.spellings_.push_back(spare);
@@ -244,17 +371,12 @@ class ReportEntries::Builder {
     return found->second;
   }
 
-  struct Recent {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::uint32_t size = ~0u;  // no name: the slot is free
-    std::uint32_t spelling = 0;
-  };
-  static constexpr int kRecentBits = 9;
-
   ReportEntries& report_;
-  std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
-  ViewIndex spellings_{128};
+  const ReportWork& work_;
+  std::vector<Piece> pieces_;
+  std::vector<std::vector<std::uint32_t>> spellings_;  // each piece's in the table
+  WorkGroup group_{static_cast<unsigned>(pieces_.size())};
+  ViewIndex spellings_index_{128};
   std::unordered_map<std::string, std::uint32_t> rows_;
   std::string key_;
 };
@@ -276,9 +398,10 @@ ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
   const std::string text = TimeLogText(entries, entries.size());
   bool read = false;
   {
-    ReportEntries::Builder builder(report);
+    const ReportWork work{1};
+    ReportEntries::Builder builder(report, work);
     TimeLogPartsReader reader;
-    read = reader.Add(text, builder) && reader.Finish(builder);
+    read = reader.AddLines(text, builder) && reader.FinishLines(builder);
   }
   // A field with a double quote or a line end makes no log line: the entries
   // would not read back.
@@ -294,11 +417,14 @@ std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::st
   return report;
 }
 
-bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into) {
+bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into,
+                           const ReportWork& work) {
   into.Clear();
+  // A part for each thread to take a piece of, each part staying in the cache.
+  const std::size_t part_size = std::max(work.threads, 1u) * Platform::kTextPartSize;
   bool well_formed = true;
   {
-    ReportEntries::Builder builder(into);
+    ReportEntries::Builder builder(into, work);
     TimeLogPartsReader reader;
     const auto take = [&](std::string_view part, std::uint64_t file_size) {
       // Room for as many entries as lines the clock writes fit in the file
@@ -307,17 +433,17 @@ bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEn
       if (into.entries_.capacity() < most && most <= std::numeric_limits<std::uint32_t>::max()) {
         into.entries_.reserve(static_cast<std::size_t>(most));
       }
-      well_formed = reader.Add(part, builder);
+      well_formed = reader.AddLines(part, builder);
       return well_formed;
     };
-    if (!platform.ReadTextFileInParts(path, into.part_, take) || !well_formed ||
-        !reader.Finish(builder)) {
+    if (!platform.ReadTextFileInParts(path, into.part_, part_size, take) || !well_formed ||
+        !reader.FinishLines(builder)) {
       well_formed = false;
     }
   }
   // A part converted from the code page can be the whole rest of the file:
   // a buffer grown so far is not kept.
-  if (into.part_.capacity() > 2 * Platform::kTextPartSize) std::string().swap(into.part_);
+  if (into.part_.capacity() > 2 * part_size) std::string().swap(into.part_);
   if (!well_formed) {
     into.Clear();
     return false;

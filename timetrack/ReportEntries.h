@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WorkGroup.h"
 #include "timetrack/TimeLogFile.h"
 
 namespace tovik {
@@ -44,6 +45,23 @@ bool SameProject(const std::string& a, const std::string& b);
 // Minutes of a "HH:MM" duration: its first two characters times 60 plus its
 // last two, each read as a number (as Val reads it, cut to a whole number).
 int DurationMinutes(std::string_view duration);
+
+// How the reports share out the work on a large log among threads; a small
+// log is read and reported on the caller's thread alone.
+struct ReportWork {
+  unsigned threads = WorkGroup::Available();
+  // The fewest bytes of log text, and the fewest entries, worth a thread.
+  std::size_t piece_bytes = 64 * 1024;
+  std::size_t piece_entries = 16 * 1024;
+
+  // Into how many pieces of at least `least` each to cut `amount`: 1 to threads.
+  std::size_t PiecesOf(std::size_t amount, std::size_t least) const;
+  // Where piece k of `count` begins when `size` items are cut into even pieces
+  // (piece `count` begins at the end).
+  static std::size_t PieceBegin(std::size_t size, std::size_t count, std::size_t k) {
+    return k >= count ? size : size / count * k;
+  }
+};
 
 class ReportEntries {
  public:
@@ -117,18 +135,24 @@ class ReportEntries {
  private:
   friend ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries);
   friend bool ReadReportEntriesInto(Platform& platform, const std::string& path,
-                                    ReportEntries& into);
+                                    ReportEntries& into, const ReportWork& work);
 
   // Set in Entry::times for an entry whose fields are kept as bytes; the
   // rest is then its row in kept_ends_ (four ends a row).
   static constexpr std::uint32_t kKept = 0x80000000u;
   static constexpr int kClockBits = 14;  // an HHMM number is below 10,000
   struct Entry {
+    // Left unset, so that room for many is made without filling it (a
+    // defaulted constructor would have them zeroed).
+    Entry() {}  // NOLINT(modernize-use-equals-default)
+
     std::uint32_t spelling;  // its row in spellings_
     ReportDay day;           // 0 when the date cannot be read
     std::int32_t minutes;
     std::uint32_t times;  // start + end << kClockBits as HHMM numbers, or kKept | row
   };
+  struct Recent;
+  class Piece;
   class Builder;
 
   // "00" to "99" one after another, so that a number below 100 is written
@@ -182,7 +206,8 @@ std::optional<ReportEntries> ReadReportEntries(Platform& platform, const std::st
 
 // As ReadReportEntries, into `into`, reusing the memory its table holds: a
 // log read again costs no fresh memory. False (and `into` empty) when
-// the read fails.
-bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into);
+// the read fails. A large log is read in pieces on several threads.
+bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEntries& into,
+                           const ReportWork& work = {});
 
 }  // namespace tovik

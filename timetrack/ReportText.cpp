@@ -1,10 +1,13 @@
 #include "timetrack/ReportText.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/Text.h"
+#include "platform/WorkGroup.h"
 
 namespace tovik {
 
@@ -65,14 +68,32 @@ std::optional<ReportRun> PrepareRun(const ReportEntries& log, ReportChoice choic
   return run;
 }
 
-Tabulation TabulateReport(const ReportRun& run) {
+Tabulation TabulateReport(const ReportRun& run, const ReportWork& work) {
   const ReportEntries& log = *run.log;
-  Tabulation tab;
-  tab.project_minutes.assign(log.projects().size(), 0);
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (!run.Listed(i)) continue;
-    tab.project_minutes[log.project_of(i)] += log.minutes_of(i);
-    tab.total_minutes += log.minutes_of(i);
+  const std::size_t count = work.PiecesOf(log.size(), work.piece_entries);
+  std::vector<Tabulation> tabs(count);
+  WorkGroup group(static_cast<unsigned>(count));
+  group.Run(count, [&](std::size_t k) {
+    // Summed in the thread's own memory, stored once at the end: pieces
+    // stored side by side share cache lines.
+    Tabulation tab;
+    tab.project_minutes.assign(log.projects().size(), 0);
+    long long total = 0;
+    const std::size_t last = ReportWork::PieceBegin(log.size(), count, k + 1);
+    for (std::size_t i = ReportWork::PieceBegin(log.size(), count, k); i < last; ++i) {
+      if (!run.Listed(i)) continue;
+      tab.project_minutes[log.project_of(i)] += log.minutes_of(i);
+      total += log.minutes_of(i);
+    }
+    tab.total_minutes = total;
+    tabs[k] = std::move(tab);
+  });
+  Tabulation tab = std::move(tabs[0]);
+  for (std::size_t k = 1; k < count; ++k) {
+    for (std::size_t row = 0; row < tab.project_minutes.size(); ++row) {
+      tab.project_minutes[row] += tabs[k].project_minutes[row];
+    }
+    tab.total_minutes += tabs[k].total_minutes;
   }
   return tab;
 }
@@ -122,7 +143,7 @@ std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, floa
 }
 
 void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float rate,
-                            std::string& text) {
+                            std::string& text, const ReportWork& work) {
   const ReportEntries& log = *run.log;
   const std::string head = "DETAILED TIME REPORT" + std::string(kEol) + kEol + run.choice.from +
                            " Through " + run.choice.through + kEol + kEol;
@@ -138,59 +159,75 @@ void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float r
     shown_at[k + 1] = shown.size();
   }
   shown.append(kCopied, ' ');
-  // The listed lines' bytes, exactly: each is its shown name, its four
-  // fields, and 11 bytes of blanks and line end.
-  std::size_t size = head.size();
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (!run.Listed(i)) continue;
-    const std::size_t k = log.spelling_of(i);
-    size += shown_at[k + 1] - shown_at[k] + log.fields_size(i) - log.spelling(k).size() + 11;
-  }
+  // The entries are cut into pieces, each written by a thread of its own
+  // where the log is large. First each piece's listed lines' bytes, exactly:
+  // each is its shown name, its four fields, and 11 bytes of blanks and
+  // line end.
+  const std::size_t count = work.PiecesOf(log.size(), work.piece_entries);
+  const auto first = [&](std::size_t k) { return ReportWork::PieceBegin(log.size(), count, k); };
+  std::vector<std::size_t> starts(count + 1, head.size());
+  WorkGroup group(static_cast<unsigned>(count));
+  group.Run(count, [&](std::size_t k) {
+    std::size_t size = 0;
+    for (std::size_t i = first(k); i < first(k + 1); ++i) {
+      if (!run.Listed(i)) continue;
+      const std::size_t s = log.spelling_of(i);
+      size += shown_at[s + 1] - shown_at[s] + log.fields_size(i) - log.spelling(s).size() + 11;
+    }
+    starts[k + 1] = size;
+  });
+  for (std::size_t k = 0; k < count; ++k) starts[k + 1] += starts[k];
   // The lines are written straight into the text, sized once: a text kept
   // from a report before is not cleared first, as every byte is written
-  // over, and the bytes to spare at its end let a name be copied as 32.
-  text.resize(size + kCopied);
-  char* out = text.data();
-  const auto put = [&out](std::string_view part) {
-    std::memcpy(out, part.data(), part.size());
-    out += part.size();
-  };
-  put(head);
-  ReportEntries::FieldsRoom room;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (!run.Listed(i)) continue;
-    const TimeLogReader::Fields f = log.fields(i, room);
-    const std::size_t k = log.spelling_of(i);
-    const std::size_t name_size = shown_at[k + 1] - shown_at[k];
-    if (name_size <= kCopied) {
-      std::memcpy(out, shown.data() + shown_at[k], kCopied);
-      out += name_size;
-    } else {
-      put(std::string_view(shown).substr(shown_at[k], name_size));
+  // over. A name is copied as 32 bytes where as many are left before the
+  // next piece begins (the bytes to spare at the text's end allow it there).
+  text.resize(starts[count] + kCopied);
+  char* const data = text.data();
+  std::memcpy(data, head.data(), head.size());
+  group.Run(count, [&](std::size_t k) {
+    char* out = data + starts[k];
+    char* const limit = data + starts[k + 1] + (k + 1 == count ? kCopied : 0);
+    const auto put = [&out](std::string_view part) {
+      std::memcpy(out, part.data(), part.size());
+      out += part.size();
+    };
+    ReportEntries::FieldsRoom room;
+    for (std::size_t i = first(k); i < first(k + 1); ++i) {
+      if (!run.Listed(i)) continue;
+      const TimeLogReader::Fields f = log.fields(i, room);
+      const std::size_t s = log.spelling_of(i);
+      const std::size_t name_size = shown_at[s + 1] - shown_at[s];
+      if (name_size <= kCopied && limit - out >= static_cast<std::ptrdiff_t>(kCopied)) {
+        std::memcpy(out, shown.data() + shown_at[s], kCopied);
+        out += name_size;
+      } else {
+        put(std::string_view(shown).substr(shown_at[s], name_size));
+      }
+      if (f[ReportEntries::kDate].data() == room.date) {
+        // Fields written from numbers: the clock's widths.
+        std::memcpy(out, room.date, 10);
+        std::memcpy(out + 10, "   ", 3);
+        std::memcpy(out + 13, room.start, 5);
+        std::memcpy(out + 18, "   ", 3);
+        std::memcpy(out + 21, room.end, 5);
+        std::memcpy(out + 26, "   ", 3);
+        std::memcpy(out + 29, room.duration, 5);
+        std::memcpy(out + 34, kEol, 2);
+        out += 36;
+      } else {
+        put(f[ReportEntries::kDate]);
+        put("   ");
+        put(f[ReportEntries::kStart]);
+        put("   ");
+        put(f[ReportEntries::kEnd]);
+        put("   ");
+        put(f[ReportEntries::kDuration]);
+        put(kEol);
+      }
     }
-    if (f[ReportEntries::kDate].data() == room.date) {
-      // Fields written from numbers: the clock's widths.
-      std::memcpy(out, room.date, 10);
-      std::memcpy(out + 10, "   ", 3);
-      std::memcpy(out + 13, room.start, 5);
-      std::memcpy(out + 18, "   ", 3);
-      std::memcpy(out + 21, room.end, 5);
-      std::memcpy(out + 26, "   ", 3);
-      std::memcpy(out + 29, room.duration, 5);
-      std::memcpy(out + 34, kEol, 2);
-      out += 36;
-    } else {
-      put(f[ReportEntries::kDate]);
-      put("   ");
-      put(f[ReportEntries::kStart]);
-      put("   ");
-      put(f[ReportEntries::kEnd]);
-      put("   ");
-      put(f[ReportEntries::kDuration]);
-      put(kEol);
-    }
-  }
-  text.resize(static_cast<std::size_t>(out - text.data()));
+    assert(out == data + starts[k + 1]);
+  });
+  text.resize(starts[count]);
   text += std::string(50, '-') + kEol;
   text +=
       Blanks(18) + "Total Time (hrs.tenths) =" + Blanks(2) + ReportHours(tab.total_minutes) + kEol;

@@ -46,7 +46,8 @@ struct Tabulation {
   long long total_minutes = 0;
 };
 
-Tabulation TabulateReport(const ReportRun& run);
+// A run over many entries shares them out among the work's threads.
+Tabulation TabulateReport(const ReportRun& run, const ReportWork& work = {});
 
 // Hours of a number of minutes with "###0.00".
 std::string ReportHours(long long minutes);
@@ -60,7 +61,7 @@ std::string GeneralReportText(const ReportRun& run, const Tabulation& tab, float
 std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, float rate);
 // As DetailedReportText, into `text` (its old content replaced, its memory used again).
 void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float rate,
-                            std::string& text);
+                            std::string& text, const ReportWork& work = {});
 
 // The printed statement's lines before the entries and after them; the
 // entries between them are printed in columns (see PrintStatement).

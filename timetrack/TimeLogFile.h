@@ -97,6 +97,22 @@ class TimeLogPartsReader {
   // Reads the lines that `part` completes; false at a malformed line.
   template <typename Take>
   bool Add(std::string_view part, Take&& take) {
+    return AddLines(part, [&take](std::string_view lines) { return ReadLines(lines, take); });
+  }
+
+  // Reads what the last part left (a last line without its line end, the
+  // Ctrl+Z at the end of the text); false at a malformed line.
+  template <typename Take>
+  bool Finish(Take&& take) {
+    return FinishLines([&take](std::string_view lines) { return ReadLines(lines, take); });
+  }
+
+  // As Add, handing `take_lines` the text of the whole lines that `part`
+  // completes, in one or two runs: each ends with a LF and may be read with
+  // a TimeLogReader of its own, cut anywhere after a LF. Reading stops when
+  // `take_lines` returns false, and so does AddLines.
+  template <typename TakeLines>
+  bool AddLines(std::string_view part, TakeLines&& take_lines) {
     if (!rest_.empty()) {
       const std::size_t line_end = part.find('\n');
       if (line_end == std::string_view::npos) {
@@ -104,7 +120,7 @@ class TimeLogPartsReader {
         return true;
       }
       rest_.append(part.substr(0, line_end + 1));
-      if (!ReadLines(rest_, take)) return false;
+      if (!take_lines(std::string_view(rest_))) return false;
       rest_.clear();
       part.remove_prefix(line_end + 1);
     }
@@ -114,19 +130,20 @@ class TimeLogPartsReader {
       return true;
     }
     rest_.assign(part.substr(last + 1));
-    return ReadLines(part.substr(0, last + 1), take);
+    return take_lines(part.substr(0, last + 1));
   }
 
-  // Reads what the last part left (a last line without its line end, the
-  // Ctrl+Z at the end of the text); false at a malformed line.
-  template <typename Take>
-  bool Finish(Take&& take) {
-    const bool read = ReadLines(rest_, take);
+  // As Finish, handing `take_lines` what the last part left: one line at
+  // most, without its line end.
+  template <typename TakeLines>
+  bool FinishLines(TakeLines&& take_lines) {
+    const bool read = take_lines(std::string_view(rest_));
     rest_.clear();
     return read;
   }
 
- private:
+  // Reads whole lines with a TimeLogReader, calling `take(fields)` for each
+  // entry; false at a malformed line.
   template <typename Take>
   static bool ReadLines(std::string_view lines, Take& take) {
     TimeLogReader reader(lines);
@@ -135,6 +152,7 @@ class TimeLogPartsReader {
     return reader.bad_line() == 0;
   }
 
+ private:
   std::string rest_;
 };
 

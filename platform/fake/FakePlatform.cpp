@@ -795,7 +795,7 @@ bool FakePlatform::ReadTextFileInto(const std::string& path, std::string& text) 
 }
 
 bool FakePlatform::ReadTextFileInParts(
-    const std::string& path, std::string& buffer,
+    const std::string& path, std::string& buffer, std::size_t part_size,
     const std::function<bool(std::string_view, std::uint64_t)>& take) {
   const std::string full = FullPath(path);
   journal_.push_back("ReadTextFile(" + full + ")");
@@ -809,7 +809,7 @@ bool FakePlatform::ReadTextFileInParts(
   std::setvbuf(file, nullptr, _IONBF, 0);
   bool read_whole = true;
   for (;;) {
-    buffer.resize(text_part_size_);
+    buffer.resize(text_part_size_ != 0 ? text_part_size_ : std::max<std::size_t>(part_size, 1));
     const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), file);
     if (read == 0) {
       read_whole = std::ferror(file) == 0;

@@ -422,10 +422,10 @@ class FakePlatform final : public Platform {
   // Refused and journaled as ReadTextFile: "ReadTextFile(full path)".
   bool ReadTextFileInto(const std::string& path, std::string& text) override;
   bool ReadTextFileInParts(
-      const std::string& path, std::string& buffer,
+      const std::string& path, std::string& buffer, std::size_t part_size,
       const std::function<bool(std::string_view, std::uint64_t)>& take) override;
-  // Parts of ReadTextFileInParts this size at most, so tests can cut a text
-  // anywhere.
+  // Parts of ReadTextFileInParts this size at most, whatever size the
+  // caller asks for, so tests can cut a text anywhere; 0 takes the caller's.
   void SetTextPartSize(std::size_t bytes) { text_part_size_ = bytes; }
 
  private:
@@ -504,7 +504,7 @@ class FakePlatform final : public Platform {
   std::optional<std::size_t> fail_next_profile_write_after_;
 
   std::vector<std::string> journal_;
-  std::size_t text_part_size_ = kTextPartSize;
+  std::size_t text_part_size_ = 0;
   // --- System directory ---
   std::string system_directory_ = "c:\\windows\\system32";
 };

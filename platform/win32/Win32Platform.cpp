@@ -1006,14 +1006,14 @@ bool Win32Platform::ReadTextFileInto(const std::string& path, std::string& text)
 }
 
 bool Win32Platform::ReadTextFileInParts(
-    const std::string& path, std::string& buffer,
+    const std::string& path, std::string& buffer, std::size_t part_size,
     const std::function<bool(std::string_view, std::uint64_t)>& take) {
   std::uint64_t size = 0;
   UniqueHandle file = OpenTextFile(path, size);
   if (!file) return false;
   std::uint64_t total = 0;
   for (;;) {
-    buffer.resize(kTextPartSize);
+    buffer.resize(std::clamp<std::size_t>(part_size, 1, std::size_t{1} << 30));
     DWORD read = 0;
     if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
       return false;

@@ -146,7 +146,7 @@ class Win32Platform final : public Platform {
   // converted from the code page (into fresh memory), as ReadTextFile does.
   bool ReadTextFileInto(const std::string& path, std::string& text) override;
   bool ReadTextFileInParts(
-      const std::string& path, std::string& buffer,
+      const std::string& path, std::string& buffer, std::size_t part_size,
       const std::function<bool(std::string_view, std::uint64_t)>& take) override;
 
   // --- Files held open by another process ---

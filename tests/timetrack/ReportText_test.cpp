@@ -228,11 +228,20 @@ TEST(DetailedReportText, KeptFieldsLongNamesAndAReusedText) {
       "\r\n\r\nBilled at $4.50 per hour = " + ReportMoney(BilledAmount(tab.total_minutes, 4.5f)) +
       "\r\n";
   EXPECT_EQ(DetailedReportText(run, tab, 4.5f), expected);
-  for (const std::size_t left :
-       {std::size_t{0}, std::size_t{1}, expected.size() - 1, expected.size() + 4000}) {
-    std::string text(left, '#');
-    DetailedReportTextInto(run, tab, 4.5f, text);
-    EXPECT_EQ(text, expected) << left;
+  // On one thread, and shared out among several down to pieces of one or two
+  // entries, where a piece's last name is copied no further than its end.
+  for (const ReportWork work :
+       {ReportWork{1}, ReportWork{2, 1, 1}, ReportWork{3, 1, 1}, ReportWork{4, 1, 2}}) {
+    SCOPED_TRACE(work.threads);
+    const Tabulation shared = TabulateReport(run, work);
+    EXPECT_EQ(shared.project_minutes, tab.project_minutes);
+    EXPECT_EQ(shared.total_minutes, tab.total_minutes);
+    for (const std::size_t left :
+         {std::size_t{0}, std::size_t{1}, expected.size() - 1, expected.size() + 4000}) {
+      std::string text(left, '#');
+      DetailedReportTextInto(run, tab, 4.5f, text, work);
+      EXPECT_EQ(text, expected) << left;
+    }
   }
 }
 

@@ -170,10 +170,16 @@ TEST(ReportEntries, ReadFromTheFileAsFromTheTimeLogsEntries) {
     const std::optional<ReportEntries> read = ReadReportEntries(platform, kLog);
     const TimeLogContents contents = ParseTimeLog(log);
     ASSERT_EQ(read.has_value(), contents.ok());
-    for (const std::size_t part_size : {1, 2, 3, 40, 41, 4096}) {
-      SCOPED_TRACE(part_size);
+    // On one thread, and each part's lines cut into pieces read side by side.
+    for (const auto& [part_size, work] :
+         {std::pair{1, ReportWork{1}}, std::pair{2, ReportWork{1}}, std::pair{3, ReportWork{1}},
+          std::pair{40, ReportWork{1}}, std::pair{41, ReportWork{1}},
+          std::pair{4096, ReportWork{1}}, std::pair{100, ReportWork{2, 1}},
+          std::pair{4096, ReportWork{3, 1}}, std::pair{0, ReportWork{4, 50}}}) {
+      SCOPED_TRACE(testing::Message()
+                   << part_size << " bytes a part, " << work.threads << " threads");
       platform.SetTextPartSize(part_size);
-      ASSERT_EQ(ReadReportEntriesInto(platform, kLog, kept), contents.ok());
+      ASSERT_EQ(ReadReportEntriesInto(platform, kLog, kept, work), contents.ok());
       if (!read) {
         EXPECT_TRUE(kept.empty());
         EXPECT_TRUE(kept.projects().empty());

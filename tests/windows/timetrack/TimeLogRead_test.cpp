@@ -62,20 +62,27 @@ TEST(TimeLogReadTest, ReadingIntoAKeptBufferGivesWhatReadTextFileGives) {
     if (ascii) {
       EXPECT_EQ(text.data(), buffer);
     }
-    std::string parts;
-    std::string part_buffer;
-    std::size_t part_count = 0;
-    const bool read = platform.ReadTextFileInParts(path, part_buffer,
-                                                   [&](std::string_view part, std::uint64_t size) {
-                                                     EXPECT_EQ(size, c.bytes ? c.bytes->size() : 0);
-                                                     parts.append(part);
-                                                     ++part_count;
-                                                     return true;
-                                                   });
-    EXPECT_EQ(read, whole.has_value());
-    EXPECT_EQ(parts, whole.value_or(""));
-    if (c.bytes && c.bytes->size() > Platform::kTextPartSize) {
-      EXPECT_GT(part_count, 1u);
+    // In parts of the usual size and of a size the caller chose.
+    for (const std::size_t part_size : {Platform::kTextPartSize, std::size_t{100000}}) {
+      SCOPED_TRACE(part_size);
+      std::string parts;
+      std::string part_buffer;
+      std::size_t part_count = 0;
+      const bool read = platform.ReadTextFileInParts(
+          path, part_buffer, part_size, [&](std::string_view part, std::uint64_t size) {
+            EXPECT_EQ(size, c.bytes ? c.bytes->size() : 0);
+            if (ascii) {
+              EXPECT_LE(part.size(), part_size);
+            }
+            parts.append(part);
+            ++part_count;
+            return true;
+          });
+      EXPECT_EQ(read, whole.has_value());
+      EXPECT_EQ(parts, whole.value_or(""));
+      if (c.bytes && c.bytes->size() > part_size) {
+        EXPECT_GT(part_count, 1u);
+      }
     }
   }
 }
@@ -120,19 +127,23 @@ TEST(TimeLogReadInCodePage932, PartsThatCutACharacterGiveTheWholeConvertedText) 
     ASSERT_TRUE(whole.has_value());
     std::string parts;
     std::string buffer;
-    ASSERT_TRUE(
-        platform.ReadTextFileInParts(path, buffer, [&](std::string_view part, std::uint64_t) {
-          parts.append(part);
-          return true;
-        }));
+    ASSERT_TRUE(platform.ReadTextFileInParts(path, buffer, Platform::kTextPartSize,
+                                             [&](std::string_view part, std::uint64_t) {
+                                               parts.append(part);
+                                               return true;
+                                             }));
     EXPECT_EQ(parts, *whole);
     const TimeLogContents contents = ParseTimeLog(*whole);
-    const std::optional<ReportEntries> read = ReadReportEntries(platform, path);
-    ASSERT_EQ(read.has_value(), contents.ok());
-    if (!read) continue;
-    ASSERT_EQ(read->size(), contents.entries.size());
-    for (std::size_t i = 0; i < read->size(); ++i) {
-      ASSERT_EQ(read->entry(i), contents.entries[i]) << i;
+    // On one thread, in parts of the usual size, which the first case cuts a
+    // character across; and each part shared out among threads.
+    for (const ReportWork work : {ReportWork{1}, ReportWork{3, 4096}}) {
+      SCOPED_TRACE(work.threads);
+      ReportEntries read;
+      ASSERT_EQ(ReadReportEntriesInto(platform, path, read, work), contents.ok());
+      ASSERT_EQ(read.size(), contents.entries.size());
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        ASSERT_EQ(read.entry(i), contents.entries[i]) << i;
+      }
     }
     if (c.bytes.find(named) != std::string::npos) {
       EXPECT_NE(whole->find("\"\xE3\x81\x82.MAK\""), std::string::npos);

@@ -1,0 +1,67 @@
+#include "platform/WorkGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace tovik {
+namespace {
+
+TEST(WorkGroup, EveryShareIsTakenOnceEveryRunOnAsManyThreadsAsAsked) {
+  for (const unsigned threads : {1u, 2u, 4u}) {
+    SCOPED_TRACE(threads);
+    WorkGroup group(threads);
+    std::set<std::thread::id> seen;
+    std::mutex seen_mutex;
+    // Runs one after another on the same threads, of fewer and more shares
+    // than threads, none at all among them.
+    for (const std::size_t count : {0u, 1u, 3u, 1000u, 2u, 0u, 64u}) {
+      SCOPED_TRACE(count);
+      std::vector<std::atomic<int>> taken(count);
+      group.Run(count, [&](std::size_t k) {
+        taken[k].fetch_add(1);
+        const std::lock_guard<std::mutex> lock(seen_mutex);
+        seen.insert(std::this_thread::get_id());
+      });
+      for (std::size_t k = 0; k < count; ++k) EXPECT_EQ(taken[k].load(), 1) << k;
+    }
+    EXPECT_LE(seen.size(), threads);
+    EXPECT_TRUE(seen.count(std::this_thread::get_id()) == 1 || threads > 1);
+  }
+}
+
+TEST(WorkGroup, OneShareRunsOnTheCallersThreadAndStartsNoOther) {
+  WorkGroup group(4);
+  std::thread::id ran_on;
+  group.Run(1, [&](std::size_t) { ran_on = std::this_thread::get_id(); });
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+TEST(WorkGroup, AShareThatThrowsIsThrownAgainOnceAllHaveEnded) {
+  WorkGroup group(3);
+  std::atomic<int> ended{0};
+  EXPECT_THROW(group.Run(50,
+                         [&](std::size_t k) {
+                           ended.fetch_add(1);
+                           if (k % 7 == 3) throw std::runtime_error("share failed");
+                         }),
+               std::runtime_error);
+  EXPECT_EQ(ended.load(), 50);
+  // The group serves the next run as before.
+  std::atomic<int> taken{0};
+  group.Run(20, [&](std::size_t) { taken.fetch_add(1); });
+  EXPECT_EQ(taken.load(), 20);
+}
+
+TEST(WorkGroup, AvailableThreadsAreOneToTheMost) {
+  EXPECT_GE(WorkGroup::Available(), 1u);
+  EXPECT_LE(WorkGroup::Available(), WorkGroup::kMostThreads);
+}
+
+}  // namespace
+}  // namespace tovik
