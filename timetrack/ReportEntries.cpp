@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Text.h"
 #include "platform/ViewIndex.h"
@@ -282,14 +283,18 @@ class ReportEntries::Piece {
 
 // Reads runs of whole lines into the table: each run is cut into pieces read
 // side by side, which the table then takes in order, so that it comes out
-// as one reading of the lines from first to last would make it.
+// as one reading of the lines from first to last would make it. A piece's
+// entries are placed in the table while the next run's pieces are read, so
+// the threads meet once a run; Finish places the last.
 class ReportEntries::Builder {
  public:
   Builder(ReportEntries& report, const ReportWork& work)
       : report_(report),
         work_(work),
         pieces_(std::max(work.threads, 1u)),
-        spellings_(pieces_.size()) {
+        spellings_(pieces_.size()),
+        at_(pieces_.size()),
+        kept_rows_(pieces_.size()) {
     report_.spelling_store_.emplace_back();  // the spare (see Find)
   }
   ~Builder() { report_.spelling_store_.pop_back(); }
@@ -311,35 +316,45 @@ class ReportEntries::Builder {
       cuts[k] = lines.substr(begin, end - begin);
       begin = end;
     }
-    group_.Run(count, [&](std::size_t k) { pieces_[k].Read(cuts[k]); });
+    // Each piece of the run before is placed before its memory reads anew.
+    const std::size_t waiting = std::exchange(waiting_, 0);
+    group_.Run(std::max(count, waiting), [&](std::size_t k) {
+      if (k < waiting) Place(k);
+      if (k < count) pieces_[k].Read(cuts[k]);
+    });
     for (std::size_t k = 0; k < count; ++k) {
       if (!pieces_[k].read()) return false;
     }
     // The pieces' spellings and kept fields, numbered in the table in order.
-    std::vector<std::size_t> at(count);
-    std::vector<std::uint32_t> kept_rows(count);
     std::size_t total = report_.entries_.size();
     for (std::size_t k = 0; k < count; ++k) {
       const Piece& piece = pieces_[k];
       std::vector<std::uint32_t>& spellings = spellings_[k];
       spellings.clear();
       for (const std::string_view name : piece.names()) spellings.push_back(Find(name));
-      kept_rows[k] = static_cast<std::uint32_t>(report_.kept_ends_.size() / 4);
+      kept_rows_[k] = static_cast<std::uint32_t>(report_.kept_ends_.size() / 4);
       const auto shift = static_cast<std::uint32_t>(report_.kept_text_.size());
       report_.kept_text_ += piece.kept_text();
       for (const std::uint32_t end : piece.kept_ends()) report_.kept_ends_.push_back(shift + end);
       if (!piece.dates_readable()) report_.dates_readable_ = false;
-      at[k] = total;
+      at_[k] = total;
       total += piece.size();
     }
     report_.entries_.resize(total);
-    group_.Run(count, [&](std::size_t k) {
-      pieces_[k].Place(report_.entries_.data() + at[k], spellings_[k], kept_rows[k]);
-    });
+    waiting_ = count;
     return true;
   }
 
+  // Places the entries of the last run read.
+  void Finish() {
+    group_.Run(std::exchange(waiting_, 0), [&](std::size_t k) { Place(k); });
+  }
+
  private:
+  void Place(std::size_t k) {
+    pieces_[k].Place(report_.entries_.data() + at_[k], spellings_[k], kept_rows_[k]);
+  }
+
   // The row of the project's spelling in spellings_, added when it is new.
   // The name is first put in the spare string at the deque's end: the index
   // keeps a new spelling's view, which must stay valid after the part read
@@ -374,7 +389,12 @@ class ReportEntries::Builder {
   ReportEntries& report_;
   const ReportWork& work_;
   std::vector<Piece> pieces_;
-  std::vector<std::vector<std::uint32_t>> spellings_;  // each piece's in the table
+  // Of each piece read: the table's numbers of its spellings, where its
+  // entries go in the table, the table's kept rows before its own.
+  std::vector<std::vector<std::uint32_t>> spellings_;
+  std::vector<std::size_t> at_;
+  std::vector<std::uint32_t> kept_rows_;
+  std::size_t waiting_ = 0;  // the pieces read and not placed yet
   WorkGroup group_{static_cast<unsigned>(pieces_.size())};
   ViewIndex spellings_index_{128};
   std::unordered_map<std::string, std::uint32_t> rows_;
@@ -402,6 +422,7 @@ ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
     ReportEntries::Builder builder(report, work);
     TimeLogPartsReader reader;
     read = reader.AddLines(text, builder) && reader.FinishLines(builder);
+    builder.Finish();
   }
   // A field with a double quote or a line end makes no log line: the entries
   // would not read back.
@@ -439,6 +460,8 @@ bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEn
     if (!platform.ReadTextFileInParts(path, into.part_, part_size, take) || !well_formed ||
         !reader.FinishLines(builder)) {
       well_formed = false;
+    } else {
+      builder.Finish();
     }
   }
   // A part converted from the code page can be the whole rest of the file:

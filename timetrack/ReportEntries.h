@@ -106,6 +106,29 @@ class ReportEntries {
             std::string_view(room.end, sizeof room.end),
             std::string_view(room.duration, sizeof room.duration)};
   }
+  // For an entry whose fields are written from numbers: writes its date,
+  // start, end and duration at `out` with three blanks between each two, as
+  // the detailed report lists them (34 bytes), and returns true. False, with
+  // nothing written, for an entry whose fields are kept as bytes.
+  bool WriteFieldColumns(std::size_t i, char* out) const {
+    const Entry& entry = entries_[i];
+    if (entry.times & kKept) return false;
+    const int year = entry.day / 10000;
+    WriteTwoDigits(entry.day / 100 % 100, out);
+    out[2] = '-';
+    WriteTwoDigits(entry.day % 100, out + 3);
+    out[5] = '-';
+    WriteTwoDigits(year / 100, out + 6);
+    WriteTwoDigits(year % 100, out + 8);
+    constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
+    std::memcpy(out + 10, "   ", 3);
+    WriteClock(static_cast<int>(entry.times & kClockMask), out + 13);
+    std::memcpy(out + 18, "   ", 3);
+    WriteClock(static_cast<int>(entry.times >> kClockBits), out + 21);
+    std::memcpy(out + 26, "   ", 3);
+    WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, out + 29);
+    return true;
+  }
   // The bytes of entry `i`'s five fields together.
   std::size_t fields_size(std::size_t i) const;
   TimeLogEntry entry(std::size_t i) const;

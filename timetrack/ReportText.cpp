@@ -142,90 +142,111 @@ std::string DetailedReportText(const ReportRun& run, const Tabulation& tab, floa
   return text;
 }
 
+namespace {
+
+// Each spelling's name as the detailed report shows it, one after another,
+// with room after the last to copy kCopied bytes from any.
+struct ShownNames {
+  static constexpr std::size_t kCopied = 32;
+  std::string names;
+  std::vector<std::size_t> at;  // where each begins; the last is the end of all
+};
+
+// The bytes of the listed lines of entries `first` to `last` - 1: each is its
+// shown name, its four fields, and 11 bytes of blanks and line end.
+std::size_t DetailedLinesSize(const ReportRun& run, const std::size_t* shown_at,
+                              std::size_t first, std::size_t last) {
+  const ReportEntries& log = *run.log;
+  std::size_t size = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    if (!run.Listed(i)) continue;
+    const std::size_t s = log.spelling_of(i);
+    size += shown_at[s + 1] - shown_at[s] + log.fields_size(i) - log.spelling(s).size() + 11;
+  }
+  return size;
+}
+
+// Writes the listed lines of entries `first` to `last` - 1 at `out`. A name
+// is copied as kCopied bytes where as many are left before `limit`, the
+// next piece's first byte or the room spared at the text's end. Every input
+// is a value, so that the writes through `out` leave it in registers.
+char* WriteDetailedLines(const ReportRun& run, const char* shown, const std::size_t* shown_at,
+                         std::size_t first, std::size_t last, char* out, const char* limit) {
+  constexpr std::size_t kCopied = ShownNames::kCopied;
+  const ReportEntries& log = *run.log;
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  ReportEntries::FieldsRoom room;
+  for (std::size_t i = first; i < last; ++i) {
+    if (!run.Listed(i)) continue;
+    const std::size_t s = log.spelling_of(i);
+    const std::size_t name_size = shown_at[s + 1] - shown_at[s];
+    if (name_size <= kCopied && limit - out >= static_cast<std::ptrdiff_t>(kCopied)) {
+      std::memcpy(out, shown + shown_at[s], kCopied);
+      out += name_size;
+    } else {
+      put(std::string_view(shown + shown_at[s], name_size));
+    }
+    // Fields written from numbers go straight into the text.
+    if (log.WriteFieldColumns(i, out)) {
+      std::memcpy(out + 34, kEol, 2);
+      out += 36;
+      continue;
+    }
+    const TimeLogReader::Fields f = log.fields(i, room);
+    put(f[ReportEntries::kDate]);
+    put("   ");
+    put(f[ReportEntries::kStart]);
+    put("   ");
+    put(f[ReportEntries::kEnd]);
+    put("   ");
+    put(f[ReportEntries::kDuration]);
+    put(kEol);
+  }
+  return out;
+}
+
+}  // namespace
+
 void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float rate,
                             std::string& text, const ReportWork& work) {
   const ReportEntries& log = *run.log;
   const std::string head = "DETAILED TIME REPORT" + std::string(kEol) + kEol + run.choice.from +
                            " Through " + run.choice.through + kEol + kEol;
   // Each spelling's name as the report shows it, UpperCase(PadRight(project,
-  // 15)) (the blanks after the name keep their case), made once, one after
-  // another in `shown`, with room after the last to copy 32 bytes from any.
-  constexpr std::size_t kCopied = 32;
-  std::string shown;
-  std::vector<std::size_t> shown_at(log.spellings() + 1, 0);
+  // 15)) (the blanks after the name keep their case), made once.
+  constexpr std::size_t kCopied = ShownNames::kCopied;
+  ShownNames shown;
+  shown.at.assign(log.spellings() + 1, 0);
   for (std::size_t k = 0; k < log.spellings(); ++k) {
-    AppendUpperCase(shown, log.spelling(k));
-    shown.append(PadCount(log.spelling(k), 15), ' ');
-    shown_at[k + 1] = shown.size();
+    AppendUpperCase(shown.names, log.spelling(k));
+    shown.names.append(PadCount(log.spelling(k), 15), ' ');
+    shown.at[k + 1] = shown.names.size();
   }
-  shown.append(kCopied, ' ');
+  shown.names.append(kCopied, ' ');
   // The entries are cut into pieces, each written by a thread of its own
-  // where the log is large. First each piece's listed lines' bytes, exactly:
-  // each is its shown name, its four fields, and 11 bytes of blanks and
-  // line end.
+  // where the log is large, after each piece's bytes are counted exactly.
   const std::size_t count = work.PiecesOf(log.size(), work.piece_entries);
   const auto first = [&](std::size_t k) { return ReportWork::PieceBegin(log.size(), count, k); };
   std::vector<std::size_t> starts(count + 1, head.size());
   WorkGroup group(static_cast<unsigned>(count));
   group.Run(count, [&](std::size_t k) {
-    std::size_t size = 0;
-    for (std::size_t i = first(k); i < first(k + 1); ++i) {
-      if (!run.Listed(i)) continue;
-      const std::size_t s = log.spelling_of(i);
-      size += shown_at[s + 1] - shown_at[s] + log.fields_size(i) - log.spelling(s).size() + 11;
-    }
-    starts[k + 1] = size;
+    starts[k + 1] = DetailedLinesSize(run, shown.at.data(), first(k), first(k + 1));
   });
   for (std::size_t k = 0; k < count; ++k) starts[k + 1] += starts[k];
   // The lines are written straight into the text, sized once: a text kept
-  // from a report before is not cleared first, as every byte is written
-  // over. A name is copied as 32 bytes where as many are left before the
-  // next piece begins (the bytes to spare at the text's end allow it there).
+  // from a report before is not cleared first, as every byte is written over.
   text.resize(starts[count] + kCopied);
   char* const data = text.data();
   std::memcpy(data, head.data(), head.size());
   group.Run(count, [&](std::size_t k) {
-    char* out = data + starts[k];
-    char* const limit = data + starts[k + 1] + (k + 1 == count ? kCopied : 0);
-    const auto put = [&out](std::string_view part) {
-      std::memcpy(out, part.data(), part.size());
-      out += part.size();
-    };
-    ReportEntries::FieldsRoom room;
-    for (std::size_t i = first(k); i < first(k + 1); ++i) {
-      if (!run.Listed(i)) continue;
-      const TimeLogReader::Fields f = log.fields(i, room);
-      const std::size_t s = log.spelling_of(i);
-      const std::size_t name_size = shown_at[s + 1] - shown_at[s];
-      if (name_size <= kCopied && limit - out >= static_cast<std::ptrdiff_t>(kCopied)) {
-        std::memcpy(out, shown.data() + shown_at[s], kCopied);
-        out += name_size;
-      } else {
-        put(std::string_view(shown).substr(shown_at[s], name_size));
-      }
-      if (f[ReportEntries::kDate].data() == room.date) {
-        // Fields written from numbers: the clock's widths.
-        std::memcpy(out, room.date, 10);
-        std::memcpy(out + 10, "   ", 3);
-        std::memcpy(out + 13, room.start, 5);
-        std::memcpy(out + 18, "   ", 3);
-        std::memcpy(out + 21, room.end, 5);
-        std::memcpy(out + 26, "   ", 3);
-        std::memcpy(out + 29, room.duration, 5);
-        std::memcpy(out + 34, kEol, 2);
-        out += 36;
-      } else {
-        put(f[ReportEntries::kDate]);
-        put("   ");
-        put(f[ReportEntries::kStart]);
-        put("   ");
-        put(f[ReportEntries::kEnd]);
-        put("   ");
-        put(f[ReportEntries::kDuration]);
-        put(kEol);
-      }
-    }
-    assert(out == data + starts[k + 1]);
+    const char* const limit = data + starts[k + 1] + (k + 1 == count ? kCopied : 0);
+    [[maybe_unused]] const char* const end =
+        WriteDetailedLines(run, shown.names.data(), shown.at.data(), first(k), first(k + 1),
+                           data + starts[k], limit);
+    assert(end == data + starts[k + 1]);
   });
   text.resize(starts[count]);
   text += std::string(50, '-') + kEol;
