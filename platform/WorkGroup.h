@@ -53,8 +53,8 @@ class WorkGroup {
   const std::function<void(std::size_t)>* job_ = nullptr;
   std::size_t count_ = 0;
   std::atomic<std::size_t> next_{0};
-  unsigned round_ = 0;  // counts the Runs, so a helper knows new work
-  unsigned busy_ = 0;   // helpers still at the current Run
+  std::atomic<unsigned> round_{0};  // counts the Runs, so a helper knows new work
+  std::atomic<unsigned> busy_{0};   // helpers still at the current Run
   bool stopping_ = false;
   std::exception_ptr failure_;
   std::vector<std::thread> helpers_;
