@@ -156,8 +156,7 @@ std::optional<std::size_t> ReportEntries::ProjectRow(const std::string& name) co
 }
 
 std::size_t ReportWork::PiecesOf(std::size_t amount, std::size_t least) const {
-  const std::size_t most = std::max(threads, 1u);
-  return std::clamp<std::size_t>(amount / std::max<std::size_t>(least, 1), 1, most);
+  return std::clamp<std::size_t>(amount / std::max<std::size_t>(least, 1), 1, most_pieces());
 }
 
 struct ReportEntries::Recent {
@@ -291,7 +290,7 @@ class ReportEntries::Builder {
   Builder(ReportEntries& report, const ReportWork& work)
       : report_(report),
         work_(work),
-        pieces_(std::max(work.threads, 1u)),
+        pieces_(work.most_pieces()),
         spellings_(pieces_.size()),
         at_(pieces_.size()),
         kept_rows_(pieces_.size()) {
@@ -395,7 +394,7 @@ class ReportEntries::Builder {
   std::vector<std::size_t> at_;
   std::vector<std::uint32_t> kept_rows_;
   std::size_t waiting_ = 0;  // the pieces read and not placed yet
-  WorkGroup group_{static_cast<unsigned>(pieces_.size())};
+  WorkGroup group_{work_.thread_count()};
   ViewIndex spellings_index_{128};
   std::unordered_map<std::string, std::uint32_t> rows_;
   std::string key_;

@@ -11,6 +11,7 @@
 // entry) keeps its four fields' own bytes beside the table.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,14 @@ struct ReportWork {
   std::size_t piece_bytes = 64 * 1024;
   std::size_t piece_entries = 16 * 1024;
 
-  // Into how many pieces of at least `least` each to cut `amount`: 1 to threads.
+  // A thread's pieces of a share-out at most: more pieces than threads let
+  // the others take the work of a thread that its processor serves late.
+  static constexpr std::size_t kPiecesPerThread = 3;
+  // At most this many pieces, and at most `threads` threads.
+  std::size_t most_pieces() const { return std::max(threads, 1u) * kPiecesPerThread; }
+  unsigned thread_count() const { return std::max(threads, 1u); }
+
+  // Into how many pieces of at least `least` each to cut `amount`: 1 to most_pieces().
   std::size_t PiecesOf(std::size_t amount, std::size_t least) const;
   // Where piece k of `count` begins when `size` items are cut into even pieces
   // (piece `count` begins at the end).

@@ -72,7 +72,7 @@ Tabulation TabulateReport(const ReportRun& run, const ReportWork& work) {
   const ReportEntries& log = *run.log;
   const std::size_t count = work.PiecesOf(log.size(), work.piece_entries);
   std::vector<Tabulation> tabs(count);
-  WorkGroup group(static_cast<unsigned>(count));
+  WorkGroup group(std::min(work.thread_count(), static_cast<unsigned>(count)));
   group.Run(count, [&](std::size_t k) {
     // Summed in the thread's own memory, stored once at the end: pieces
     // stored side by side share cache lines.
@@ -231,7 +231,7 @@ void DetailedReportTextInto(const ReportRun& run, const Tabulation& tab, float r
   const std::size_t count = work.PiecesOf(log.size(), work.piece_entries);
   const auto first = [&](std::size_t k) { return ReportWork::PieceBegin(log.size(), count, k); };
   std::vector<std::size_t> starts(count + 1, head.size());
-  WorkGroup group(static_cast<unsigned>(count));
+  WorkGroup group(std::min(work.thread_count(), static_cast<unsigned>(count)));
   group.Run(count, [&](std::size_t k) {
     starts[k + 1] = DetailedLinesSize(run, shown.at.data(), first(k), first(k + 1));
   });
