@@ -57,7 +57,7 @@ void WorkGroup::Start() {
 WorkGroup::~WorkGroup() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+    stopping_.store(true);
   }
   work_given_.notify_all();
   for (std::thread& helper : helpers_) helper.join();
@@ -67,59 +67,78 @@ void WorkGroup::Run(std::size_t count, const std::function<void(std::size_t)>& j
   if (count == 0) return;
   if (count > 1 && !started_) Start();
   if (helpers_.empty() || count == 1) {
-    for (std::size_t k = 0; k < count; ++k) job(k);
+    std::exception_ptr failure;
+    for (std::size_t k = 0; k < count; ++k) {
+      try {
+        job(k);
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+    if (failure) std::rethrow_exception(failure);
     return;
   }
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    job_ = &job;
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    busy_.store(static_cast<unsigned>(helpers_.size()), std::memory_order_relaxed);
+  std::exception_ptr failure;
+  for (std::size_t first = 0; first < count; first += kMostShares) {
+    const std::size_t shares = std::min(count - first, kMostShares);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      first_ = first;
+      failure_ = nullptr;
+      done_.store(0, std::memory_order_relaxed);
+      state_.store(Pack(++round_, shares), std::memory_order_release);
+    }
+    work_given_.notify_all();
+    TakeShares(round_);
+    const auto all_done = [&] { return done_.load(std::memory_order_acquire) == shares; };
+    SpinUntil(all_done);
+    std::unique_lock<std::mutex> lock(mutex_);
+    work_done_.wait(lock, all_done);
+    if (failure_ && !failure) failure = failure_;
     failure_ = nullptr;
-    round_.fetch_add(1, std::memory_order_release);
   }
-  work_given_.notify_all();
-  TakeShares();
-  const auto all_done = [this] { return busy_.load(std::memory_order_acquire) == 0; };
-  SpinUntil(all_done);
-  std::unique_lock<std::mutex> lock(mutex_);
-  work_done_.wait(lock, all_done);
-  job_ = nullptr;
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  if (failure) std::rethrow_exception(failure);
 }
 
-void WorkGroup::TakeShares() {
-  for (;;) {
-    const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
-    if (k >= count_) return;
+void WorkGroup::TakeShares(std::uint32_t round) {
+  std::uint64_t state = state_.load(std::memory_order_acquire);
+  while (RoundOf(state) == round && NextOf(state) < CountOf(state)) {
+    if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+      continue;
+    }
+    // The share is this thread's: the Run cannot end before it does.
+    const std::size_t shares = CountOf(state);
     try {
-      (*job_)(k);
+      (*job_)(first_ + NextOf(state));
     } catch (...) {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (!failure_) failure_ = std::current_exception();
     }
-  }
-}
-
-void WorkGroup::Serve() {
-  unsigned seen = 0;
-  for (;;) {
-    // Stopping is only asked for when no Run goes on, so the spin needs not
-    // look for it; a sleeping helper learns of it under the lock.
-    const auto given = [&] { return round_.load(std::memory_order_acquire) != seen; };
-    if (!SpinUntil(given)) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      work_given_.wait(lock, [&] { return stopping_ || given(); });
-      if (stopping_ && !given()) return;
-    }
-    seen = round_.load(std::memory_order_acquire);
-    TakeShares();
-    if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == shares) {
       // Under the lock, so the caller cannot miss it between its look and its sleep.
       const std::lock_guard<std::mutex> lock(mutex_);
       work_done_.notify_one();
     }
+    state = state_.load(std::memory_order_acquire);
+  }
+}
+
+void WorkGroup::Serve() {
+  std::uint32_t seen = 0;
+  for (;;) {
+    const auto called = [&] {
+      return stopping_.load(std::memory_order_acquire) ||
+             RoundOf(state_.load(std::memory_order_acquire)) != seen;
+    };
+    if (!SpinUntil(called)) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      work_given_.wait(lock, called);
+    }
+    if (stopping_.load(std::memory_order_acquire)) return;
+    seen = RoundOf(state_.load(std::memory_order_acquire));
+    TakeShares(seen);
   }
 }
 

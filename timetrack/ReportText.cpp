@@ -168,8 +168,9 @@ std::size_t DetailedLinesSize(const ReportRun& run, const std::size_t* shown_at,
 
 // Writes the listed lines of entries `first` to `last` - 1 at `out`. A name
 // is copied as kCopied bytes where as many are left before `limit`, the
-// next piece's first byte or the room spared at the text's end. Every input
-// is a value, so that the writes through `out` leave it in registers.
+// next piece's first byte or the room spared at the text's end. The inputs
+// are values, not the caller's locals: bytes written through `out` might be
+// any of those, which would then be read again after every write.
 char* WriteDetailedLines(const ReportRun& run, const char* shown, const std::size_t* shown_at,
                          std::size_t first, std::size_t last, char* out, const char* limit) {
   constexpr std::size_t kCopied = ShownNames::kCopied;

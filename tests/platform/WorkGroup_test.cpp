@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -35,6 +36,24 @@ TEST(WorkGroup, EveryShareIsTakenOnceEveryRunOnAsManyThreadsAsAsked) {
   }
 }
 
+// Runs that follow each other closely, as the reports' parts do: a helper
+// that comes late to one Run may find it over and the next begun, and must
+// take only shares of the Run it sees, each once.
+TEST(WorkGroup, RunsInQuickSuccessionTakeEachShareOnceAndOnlyTheirOwn) {
+  WorkGroup group(4);
+  std::vector<std::atomic<int>> taken(5 * 3000);
+  for (std::size_t run = 0; run < 3000; ++run) {
+    const std::size_t count = 2 + run % 4;
+    group.Run(count, [&](std::size_t k) {
+      ASSERT_LT(k, count);
+      taken[run * 5 + k].fetch_add(1);
+    });
+    for (std::size_t k = 0; k < 5; ++k) {
+      ASSERT_EQ(taken[run * 5 + k].load(), k < count ? 1 : 0) << "run " << run << ", share " << k;
+    }
+  }
+}
+
 TEST(WorkGroup, OneShareRunsOnTheCallersThreadAndStartsNoOther) {
   WorkGroup group(4);
   std::thread::id ran_on;
@@ -43,19 +62,29 @@ TEST(WorkGroup, OneShareRunsOnTheCallersThreadAndStartsNoOther) {
 }
 
 TEST(WorkGroup, AShareThatThrowsIsThrownAgainOnceAllHaveEnded) {
-  WorkGroup group(3);
-  std::atomic<int> ended{0};
-  EXPECT_THROW(group.Run(50,
-                         [&](std::size_t k) {
-                           ended.fetch_add(1);
-                           if (k % 7 == 3) throw std::runtime_error("share failed");
-                         }),
-               std::runtime_error);
-  EXPECT_EQ(ended.load(), 50);
-  // The group serves the next run as before.
-  std::atomic<int> taken{0};
-  group.Run(20, [&](std::size_t) { taken.fetch_add(1); });
-  EXPECT_EQ(taken.load(), 20);
+  // One thread alone, and several.
+  for (const unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    WorkGroup group(threads);
+    std::atomic<int> ended{0};
+    EXPECT_THROW(group.Run(50,
+                           [&](std::size_t k) {
+                             if (k % 7 == 3) {
+                               ended.fetch_add(1);
+                               throw std::runtime_error("share failed");
+                             }
+                             // Slower than the failing shares, so that a Run
+                             // that gave up early would leave them running.
+                             std::this_thread::sleep_for(std::chrono::microseconds(200));
+                             ended.fetch_add(1);
+                           }),
+                 std::runtime_error);
+    EXPECT_EQ(ended.load(), 50);
+    // The group serves the next run as before.
+    std::atomic<int> taken{0};
+    group.Run(20, [&](std::size_t) { taken.fetch_add(1); });
+    EXPECT_EQ(taken.load(), 20);
+  }
 }
 
 TEST(WorkGroup, AvailableThreadsAreOneToTheMost) {

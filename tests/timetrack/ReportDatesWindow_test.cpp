@@ -152,6 +152,54 @@ TEST_F(ReportDatesTest, OnlyALogThatCannotBeReadBeeps) {
 
 // Each opening reads into the table of the opening before; a failed read
 // leaves the table shown as it was.
+// The log read, and the reports made, on several threads in pieces down to
+// a byte of the log and an entry of the table, show what one thread shows.
+TEST_F(ReportDatesTest, WorkSharedAmongThreadsShowsWhatOneThreadShows) {
+  std::string log;
+  for (int i = 0; i < 300; ++i) {
+    const std::string project = "P" + std::to_string(i % 7) + (i % 5 == 0 ? ".mak" : ".MAK");
+    const std::string date = "03-" + std::to_string(10 + i % 9) + "-1995";
+    log += i % 11 == 0 ? TimeLogLine({project, "3/" + std::to_string(1 + i % 9) + "/1995", "9:05",
+                                      "11:47", "2:42"}) +
+                             "\r\n"
+                       : LogLine(project, date, "01:" + std::to_string(10 + i % 50));
+  }
+  platform_.PutFile(kLog, log);
+  struct Shown {
+    std::vector<std::string> projects;
+    std::string general, detailed, one_project;
+  };
+  const auto show = [&](const ReportWork& work) {
+    window_.set_work(work);
+    Shown shown;
+    const auto run = [&](ReportDatesWindow::Output output, const std::string& project) {
+      window_.Open();
+      const ItemList& items = window_.project_box().items();
+      shown.projects.assign(items.begin(), items.end());
+      SetRange("03-11-1995", "03-16-1995");
+      window_.project_box().SetText(project);
+      window_.Run(output);
+      return viewer_.report();
+    };
+    shown.general = run(ReportDatesWindow::Output::kGeneral, kAllProjects);
+    shown.detailed = run(ReportDatesWindow::Output::kDetailed, kAllProjects);
+    shown.one_project = run(ReportDatesWindow::Output::kDetailed, "P3.MAK");
+    return shown;
+  };
+  const Shown one = show(ReportWork{1});
+  EXPECT_NE(one.detailed.find("P6.MAK"), std::string::npos);
+  EXPECT_NE(one.one_project.find("P3.MAK"), std::string::npos);
+  EXPECT_EQ(one.one_project.find("P4.MAK"), std::string::npos);
+  for (const ReportWork work : {ReportWork{2, 1, 1}, ReportWork{4, 100, 3}}) {
+    SCOPED_TRACE(work.threads);
+    const Shown shared = show(work);
+    EXPECT_EQ(shared.projects, one.projects);
+    EXPECT_EQ(shared.general, one.general);
+    EXPECT_EQ(shared.detailed, one.detailed);
+    EXPECT_EQ(shared.one_project, one.one_project);
+  }
+}
+
 TEST_F(ReportDatesTest, AReopeningShowsOnlyTheLogReadNowAndAFailedOneKeepsTheTable) {
   const auto projects = [this] {
     std::vector<std::string> names;
