@@ -49,8 +49,9 @@ void WorkGroup::Start() {
   helpers_.reserve(threads_ - 1);
   try {
     for (unsigned i = 1; i < threads_; ++i) helpers_.emplace_back([this] { Serve(); });
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for still do all the work.
+  } catch (const std::exception&) {
+    // A thread that could not be made (no resources, no memory for it):
+    // fewer threads than asked for still do all the work.
   }
 }
 

@@ -13,7 +13,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <system_error>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,6 +41,7 @@ class WorkGroup {
   // has returned. A helper thread that its processor serves late is not
   // waited for: the shares it would have taken are taken by the others. When
   // a call throws, the first exception is thrown again here once all have ended.
+  // One thread calls Run, never from inside a share.
   void Run(std::size_t count, const std::function<void(std::size_t)>& job);
 
  private:

@@ -21,7 +21,8 @@ TEST(WorkGroup, EveryShareIsTakenOnceEveryRunOnAsManyThreadsAsAsked) {
     std::mutex seen_mutex;
     // Runs one after another on the same threads, of fewer and more shares
     // than threads, none at all among them.
-    for (const std::size_t count : {0u, 1u, 3u, 1000u, 2u, 0u, 64u}) {
+    // More than 0xFFFF shares go out in blocks.
+    for (const std::size_t count : {0u, 1u, 3u, 1000u, 2u, 0u, 64u, 0x10002u}) {
       SCOPED_TRACE(count);
       std::vector<std::atomic<int>> taken(count);
       group.Run(count, [&](std::size_t k) {
@@ -54,7 +55,7 @@ TEST(WorkGroup, RunsInQuickSuccessionTakeEachShareOnceAndOnlyTheirOwn) {
   }
 }
 
-TEST(WorkGroup, OneShareRunsOnTheCallersThreadAndStartsNoOther) {
+TEST(WorkGroup, OneShareRunsOnTheCallersThread) {
   WorkGroup group(4);
   std::thread::id ran_on;
   group.Run(1, [&](std::size_t) { ran_on = std::this_thread::get_id(); });
