@@ -46,8 +46,8 @@ unsigned WorkGroup::Available() {
 
 void WorkGroup::Start() {
   started_ = true;
-  helpers_.reserve(threads_ - 1);
   try {
+    helpers_.reserve(threads_ - 1);
     for (unsigned i = 1; i < threads_; ++i) helpers_.emplace_back([this] { Serve(); });
   } catch (const std::exception&) {
     // A thread that could not be made (no resources, no memory for it):

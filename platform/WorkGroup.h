@@ -13,9 +13,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace tovik {
