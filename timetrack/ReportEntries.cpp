@@ -441,7 +441,7 @@ bool ReadReportEntriesInto(Platform& platform, const std::string& path, ReportEn
                            const ReportWork& work) {
   into.Clear();
   // A part for each thread to take a piece of, each part staying in the cache.
-  const std::size_t part_size = std::max(work.threads, 1u) * Platform::kTextPartSize;
+  const std::size_t part_size = work.thread_count() * Platform::kTextPartSize;
   bool well_formed = true;
   {
     ReportEntries::Builder builder(into, work);

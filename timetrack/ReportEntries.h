@@ -58,9 +58,10 @@ struct ReportWork {
   // A thread's pieces of a share-out at most: more pieces than threads let
   // the others take the work of a thread that its processor serves late.
   static constexpr std::size_t kPiecesPerThread = 3;
-  // At most this many pieces, and at most `threads` threads.
-  std::size_t most_pieces() const { return std::max(threads, 1u) * kPiecesPerThread; }
-  unsigned thread_count() const { return std::max(threads, 1u); }
+  // The threads used: `threads`, from 1 to WorkGroup::kMostThreads.
+  unsigned thread_count() const { return std::clamp(threads, 1u, WorkGroup::kMostThreads); }
+  // At most this many pieces.
+  std::size_t most_pieces() const { return thread_count() * kPiecesPerThread; }
 
   // Into how many pieces of at least `least` each to cut `amount`: 1 to most_pieces().
   std::size_t PiecesOf(std::size_t amount, std::size_t least) const;
