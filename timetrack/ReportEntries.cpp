@@ -417,10 +417,10 @@ ReportEntries MakeReportEntries(const std::vector<TimeLogEntry>& entries) {
   const std::string text = TimeLogText(entries, entries.size());
   bool read = false;
   {
+    // The whole text is one run of lines.
     const ReportWork work{1};
     ReportEntries::Builder builder(report, work);
-    TimeLogPartsReader reader;
-    read = reader.AddLines(text, builder) && reader.FinishLines(builder);
+    read = builder(text);
     builder.Finish();
   }
   // A field with a double quote or a line end makes no log line: the entries

@@ -99,17 +99,7 @@ class ReportEntries {
   TimeLogReader::Fields fields(std::size_t i, FieldsRoom& room) const {
     const Entry& entry = entries_[i];
     if (entry.times & kKept) return KeptFields(entry);
-    const int year = entry.day / 10000;
-    WriteTwoDigits(entry.day / 100 % 100, room.date);
-    room.date[2] = '-';
-    WriteTwoDigits(entry.day % 100, room.date + 3);
-    room.date[5] = '-';
-    WriteTwoDigits(year / 100, room.date + 6);
-    WriteTwoDigits(year % 100, room.date + 8);
-    constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
-    WriteClock(static_cast<int>(entry.times & kClockMask), room.start);
-    WriteClock(static_cast<int>(entry.times >> kClockBits), room.end);
-    WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, room.duration);
+    WriteNumberFields(entry, room.date, room.start, room.end, room.duration);
     return {spellings_[entry.spelling], std::string_view(room.date, sizeof room.date),
             std::string_view(room.start, sizeof room.start),
             std::string_view(room.end, sizeof room.end),
@@ -122,20 +112,10 @@ class ReportEntries {
   bool WriteFieldColumns(std::size_t i, char* out) const {
     const Entry& entry = entries_[i];
     if (entry.times & kKept) return false;
-    const int year = entry.day / 10000;
-    WriteTwoDigits(entry.day / 100 % 100, out);
-    out[2] = '-';
-    WriteTwoDigits(entry.day % 100, out + 3);
-    out[5] = '-';
-    WriteTwoDigits(year / 100, out + 6);
-    WriteTwoDigits(year % 100, out + 8);
-    constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
+    WriteNumberFields(entry, out, out + 13, out + 21, out + 29);
     std::memcpy(out + 10, "   ", 3);
-    WriteClock(static_cast<int>(entry.times & kClockMask), out + 13);
     std::memcpy(out + 18, "   ", 3);
-    WriteClock(static_cast<int>(entry.times >> kClockBits), out + 21);
     std::memcpy(out + 26, "   ", 3);
-    WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, out + 29);
     return true;
   }
   // The bytes of entry `i`'s five fields together.
@@ -206,6 +186,21 @@ class ReportEntries {
     WriteTwoDigits(number / 100, at);
     at[2] = ':';
     WriteTwoDigits(number % 100, at + 3);
+  }
+  // Writes the fields of an entry not kept as bytes from its numbers: its
+  // date "MM-DD-YYYY" at `date`, its start, end and duration "HH:MM" at the others.
+  static void WriteNumberFields(Entry entry, char* date, char* start, char* end, char* duration) {
+    const int year = entry.day / 10000;
+    WriteTwoDigits(entry.day / 100 % 100, date);
+    date[2] = '-';
+    WriteTwoDigits(entry.day % 100, date + 3);
+    date[5] = '-';
+    WriteTwoDigits(year / 100, date + 6);
+    WriteTwoDigits(year % 100, date + 8);
+    constexpr std::uint32_t kClockMask = (1u << kClockBits) - 1;
+    WriteClock(static_cast<int>(entry.times & kClockMask), start);
+    WriteClock(static_cast<int>(entry.times >> kClockBits), end);
+    WriteClock(entry.minutes / 60 * 100 + entry.minutes % 60, duration);
   }
   // fields() of an entry kept as bytes.
   TimeLogReader::Fields KeptFields(const Entry& entry) const;

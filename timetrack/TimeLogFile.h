@@ -88,29 +88,16 @@ class TimeLogReader {
   bool plain_ = true;
 };
 
-// Reads a log text handed on in parts cut anywhere, as TimeLogReader reads
-// the whole of it: the lines each part completes at once, the rest kept for
-// the part after. `take(fields)` is called for each entry; its fields stay
-// valid only during the call.
+// Cuts a log text handed on in parts cut anywhere into runs of whole lines,
+// so that reading each run with a TimeLogReader of its own reads the text as
+// one TimeLogReader reads the whole of it: the lines each part completes go
+// on at once, the rest is kept for the part after.
 class TimeLogPartsReader {
  public:
-  // Reads the lines that `part` completes; false at a malformed line.
-  template <typename Take>
-  bool Add(std::string_view part, Take&& take) {
-    return AddLines(part, [&take](std::string_view lines) { return ReadLines(lines, take); });
-  }
-
-  // Reads what the last part left (a last line without its line end, the
-  // Ctrl+Z at the end of the text); false at a malformed line.
-  template <typename Take>
-  bool Finish(Take&& take) {
-    return FinishLines([&take](std::string_view lines) { return ReadLines(lines, take); });
-  }
-
-  // As Add, handing `take_lines` the text of the whole lines that `part`
-  // completes, in one or two runs: each ends with a LF and may be read with
-  // a TimeLogReader of its own, cut anywhere after a LF. Reading stops when
-  // `take_lines` returns false, and so does AddLines.
+  // Hands `take_lines` the text of the whole lines that `part` completes, in
+  // one or two runs: each ends with a LF and may be read with a TimeLogReader
+  // of its own, cut anywhere after a LF. Reading stops when `take_lines`
+  // returns false, and so does AddLines.
   template <typename TakeLines>
   bool AddLines(std::string_view part, TakeLines&& take_lines) {
     if (!rest_.empty()) {
@@ -133,8 +120,8 @@ class TimeLogPartsReader {
     return take_lines(part.substr(0, last + 1));
   }
 
-  // As Finish, handing `take_lines` what the last part left: one line at
-  // most, without its line end.
+  // Hands `take_lines` what the last part left: one line at most, without its
+  // line end (the Ctrl+Z at the end of the text among it).
   template <typename TakeLines>
   bool FinishLines(TakeLines&& take_lines) {
     const bool read = take_lines(std::string_view(rest_));
