@@ -544,11 +544,14 @@ bool Control::selected(int index) const {
 
 std::vector<int> Control::SelectedIndexes() const {
   const std::size_t count = std::min(selected_.size(), items_.size());
-  std::vector<int> indexes;
-  indexes.reserve(static_cast<std::size_t>(
-      std::count(selected_.begin(), selected_.begin() + static_cast<std::ptrdiff_t>(count), true)));
-  for (size_t i = 0; i < count; ++i) {
-    if (selected_[i]) indexes.push_back(static_cast<int>(i));
+  const auto first = selected_.begin();
+  const auto last = first + static_cast<std::ptrdiff_t>(count);
+  std::vector<int> indexes(count - static_cast<std::size_t>(std::count(first, last, 0)));
+  // Every index is written and only a selected one kept: no branch to guess.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count && kept < indexes.size(); ++i) {
+    indexes[kept] = static_cast<int>(i);
+    kept += selected_[i] != 0;
   }
   return indexes;
 }
@@ -556,16 +559,16 @@ std::vector<int> Control::SelectedIndexes() const {
 void Control::SetSelected(int index, bool selected) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   if (this->selected(index) == selected) return;
-  if (static_cast<int>(selected_.size()) <= index) selected_.resize(items_.size(), false);
-  selected_[static_cast<size_t>(index)] = selected;
+  if (static_cast<int>(selected_.size()) <= index) selected_.resize(items_.size(), 0);
+  selected_[static_cast<size_t>(index)] = selected ? 1 : 0;
   ++selection_version_;
   Changed();
 }
 
 void Control::ClearSelection() {
   const std::size_t count = std::min(selected_.size(), items_.size());
-  if (std::find(selected_.begin(), selected_.begin() + static_cast<std::ptrdiff_t>(count), true) ==
-      selected_.begin() + static_cast<std::ptrdiff_t>(count)) {
+  if (std::count(selected_.begin(), selected_.begin() + static_cast<std::ptrdiff_t>(count), 0) ==
+      static_cast<std::ptrdiff_t>(count)) {
     return;  // nothing selected
   }
   selected_.clear();
@@ -574,10 +577,10 @@ void Control::ClearSelection() {
 }
 
 void Control::SelectionChangedByView(const std::vector<int>& selected) {
-  selected_.assign(items_.size(), false);
+  selected_.assign(items_.size(), 0);
   for (int index : selected) {
     if (index >= 0 && index < static_cast<int>(items_.size())) {
-      selected_[static_cast<size_t>(index)] = true;
+      selected_[static_cast<size_t>(index)] = 1;
     }
   }
 }

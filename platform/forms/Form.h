@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -323,7 +324,9 @@ class Control {
   std::string file_pattern_ = "*.*";
   // --- List boxes: extended selection, top line, tab stops ---
   bool multi_select_ = false;
-  std::vector<bool> selected_;  // may be shorter than items_: the rest is not selected
+  // 1 for a selected item; may be shorter than items_: the rest is not
+  // selected. Bytes, not bits, so a long list's selection is read at once.
+  std::vector<std::uint8_t> selected_;
   int selection_version_ = 0;
   int top_index_ = 0;
   int top_index_requests_ = 0;
