@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "codelib/ApiCopy.h"
 #include "codelib/ApiParsers.h"
@@ -126,24 +128,34 @@ void ApiCons::AddSelected() {
       FindRepeats(known + selected.size(), [&](std::size_t i) {
         return i < known ? chosen[i] : source[static_cast<size_t>(selected[i - known])];
       });
-  // The new lines' indexes are kept in place of the selection, so their
-  // bytes are counted, and each run of neighbouring lines is copied into the
-  // chosen list's buffer in one go.
+  // The new lines come in runs of neighbours in the source list, each copied
+  // into the chosen list's buffer in one go; the runs are found first, so the
+  // buffer is sized once for all their bytes.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // first line, line count
   std::size_t count = 0;
   std::size_t bytes = 0;
-  for (std::size_t i = 0; i < selected.size(); ++i) {
-    if (repeats[known + i]) continue;
-    selected[count++] = selected[i];
-    bytes += source[static_cast<size_t>(selected[i])].size();
+  for (std::size_t i = 0; i < selected.size();) {
+    if (repeats[known + i]) {
+      ++i;
+      continue;
+    }
+    const auto first = static_cast<std::size_t>(selected[i]);
+    std::size_t next = i + 1;
+    while (next < selected.size() && !repeats[known + next] &&
+           static_cast<std::size_t>(selected[next]) == first + (next - i)) {
+      ++next;
+    }
+    const std::size_t lines = next - i;
+    runs.emplace_back(first, lines);
+    count += lines;
+    // A list keeps its lines' bytes end to end: a run's bytes lie in one piece.
+    const std::string_view last = source[first + lines - 1];
+    bytes += static_cast<std::size_t>(last.data() + last.size() - source[first].data());
+    i = next;
   }
   ItemList added;
   added.Reserve(count, bytes);
-  for (std::size_t run = 0; run < count;) {
-    std::size_t next = run + 1;
-    while (next < count && selected[next] == selected[next - 1] + 1) ++next;
-    added.Append(source, static_cast<size_t>(selected[run]), next - run);
-    run = next;
-  }
+  for (const auto& [first, lines] : runs) added.Append(source, first, lines);
   chosen_->AddItems(std::move(added));
   source_->ClearSelection();
 }
