@@ -58,49 +58,45 @@ bool StartsWithKeyword(std::string_view line, std::string_view keyword,
 constexpr std::string_view kConstKeyword = "GLOBAL CONST";
 
 // Which of 64 bytes end a constant's body (LFs and apostrophes) and which
-// may need changing in it (TABs and "=" signs): bit i stands for byte i. A
-// line is looked at 64 bytes at a time (SSE2 compares where the processor
-// has them), so finding its marks takes a few steps, not one per byte.
+// are "=" signs: bit i stands for byte i. The bytes are copied to `copy` in
+// the same steps, their TABs made blanks, so a constant is written where it
+// is looked at. A line is looked at 64 bytes at a time (SSE2 compares where
+// the processor has them), so finding its marks takes a few steps, not one per byte.
 struct Marks {
   std::uint64_t cuts = 0;
-  std::uint64_t changes = 0;
+  std::uint64_t equals = 0;
 };
 
 constexpr std::size_t kWindow = 64;
 
-Marks MarksOf(const char* bytes) {
+Marks CopyWithMarks(const char* bytes, char* copy) {
   Marks marks;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i apostrophe = _mm_set1_epi8('\'');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i equals = _mm_set1_epi8('=');
+  const __m128i tab_to_blank = _mm_set1_epi8(' ' - '\t');
   for (int part = 0; part < 4; ++part) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    const __m128i tabs = _mm_cmpeq_epi8(block, tab);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + 16 * part),
+                     _mm_add_epi8(block, _mm_and_si128(tabs, tab_to_blank)));
     const auto cuts = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, apostrophe))));
-    const auto changes = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, equals))));
+    const auto signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, equals)));
     marks.cuts |= static_cast<std::uint64_t>(cuts) << (16 * part);
-    marks.changes |= static_cast<std::uint64_t>(changes) << (16 * part);
+    marks.equals |= static_cast<std::uint64_t>(signs) << (16 * part);
   }
 #else
   for (std::size_t i = 0; i < kWindow; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
+    copy[i] = bytes[i] == '\t' ? ' ' : bytes[i];
     if (bytes[i] == '\n' || bytes[i] == '\'') marks.cuts |= bit;
-    if (bytes[i] == '\t' || bytes[i] == '=') marks.changes |= bit;
+    if (bytes[i] == '=') marks.equals |= bit;
   }
 #endif
   return marks;
-}
-
-// The marks of the 64 bytes from `at`; past the text's end there are none
-// (the last bytes are looked at in a copy padded with NULs, which are no marks).
-Marks MarksAt(std::string_view text, std::size_t at) {
-  if (at + kWindow <= text.size()) return MarksOf(text.data() + at);
-  char tail[kWindow] = {};
-  text.copy(tail, kWindow, at);
-  return MarksOf(tail);
 }
 
 // The end of the line that holds `from`: its LF, or the text's size.
@@ -112,10 +108,9 @@ std::size_t LineEnd(std::string_view text, std::size_t from) {
 // Adds the constant of the line whose keyword ends at `body`: the rest of the
 // line, cut before the first apostrophe, without trailing blanks, its TABs
 // made blanks and its first "=" made the TAB. The line is looked through once
-// for all of these; returns where it ends (its LF, or the text's size).
-std::size_t AddConstant(std::string_view text, std::size_t body, ItemList& lines) {
+// for all of these as it is copied; returns where it ends (its LF, or the text's size).
+std::size_t AddConstant(std::string_view text, std::size_t body, ItemList::Writer& lines) {
   std::size_t equals = std::string_view::npos;
-  bool tabs = false;
   std::size_t body_end = 0;
   std::size_t line_end = 0;
   for (std::size_t at = body;; at += kWindow) {
@@ -123,19 +118,21 @@ std::size_t AddConstant(std::string_view text, std::size_t body, ItemList& lines
       body_end = line_end = text.size();
       break;
     }
-    const Marks marks = MarksAt(text, at);
+    char* const copy = lines.Room(at - body + kWindow) + (at - body);
+    Marks marks;
+    if (at + kWindow <= text.size()) {
+      marks = CopyWithMarks(text.data() + at, copy);
+    } else {
+      // The last bytes are looked at in a copy padded with NULs, which are no marks.
+      char tail[kWindow] = {};
+      text.copy(tail, kWindow, at);
+      marks = CopyWithMarks(tail, copy);
+    }
     // The bits before the body ends (all of them when it goes on).
     const std::uint64_t before =
         marks.cuts == 0 ? ~std::uint64_t{0} : (marks.cuts & -marks.cuts) - 1;
-    // Most bodies hold one "=" and no TAB: this loop goes round once.
-    for (std::uint64_t changes = marks.changes & before; changes != 0; changes &= changes - 1) {
-      const std::size_t change = at + static_cast<std::size_t>(std::countr_zero(changes));
-      if (text[change] == '\t') {
-        tabs = true;
-      } else if (equals == std::string_view::npos) {
-        equals = change;
-        if (tabs) break;
-      }
+    if (equals == std::string_view::npos && (marks.equals & before) != 0) {
+      equals = at + static_cast<std::size_t>(std::countr_zero(marks.equals & before));
     }
     if (marks.cuts == 0) continue;
     body_end = at + static_cast<std::size_t>(std::countr_zero(marks.cuts));
@@ -157,13 +154,13 @@ std::size_t AddConstant(std::string_view text, std::size_t body, ItemList& lines
     }
     break;
   }
-  while (body_end > body && IsBlank(text[body_end - 1])) --body_end;
-  lines.push_back(text.substr(body, body_end - body));
-  if (!tabs && equals == std::string_view::npos) return line_end;
+  // The copy's TABs are blanks already, so trailing blanks are spaces there.
+  std::size_t size = body_end - body;
+  char* const constant = lines.Room(size);
+  while (size > 0 && constant[size - 1] == ' ') --size;
   // Trimming takes blanks only, so the "=" found is still inside.
-  char* const constant = lines.last_item_bytes();
-  if (tabs) std::replace(constant, constant + (body_end - body), '\t', ' ');
   if (equals != std::string_view::npos) constant[equals - body] = '\t';
+  lines.Add(size);
   return line_end;
 }
 
@@ -201,13 +198,14 @@ void LoadConstants(std::string_view text, ApiLines& out) {
   // fifteen times for 20,000 lines), and no more is asked for, as a big
   // buffer barely used costs memory the heap may hand back and fetch anew.
   out.lines.Reserve(text.size() / 40, text.size() / 2);
+  ItemList::Writer lines(out.lines);
   // The lines are cut as ForEachLine cuts them; a constant's line is looked
   // through once, by AddConstant, which also finds where it ends.
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = 0;
     if (StartsWithKeyword(text.substr(start, kConstKeyword.size()), kConstKeyword,
                           "Global Const")) {
-      end = AddConstant(text, start + kConstKeyword.size(), out.lines);
+      end = AddConstant(text, start + kConstKeyword.size(), lines);
     } else {
       end = LineEnd(text, start);
       std::string_view line = text.substr(start, end - start);

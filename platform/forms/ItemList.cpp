@@ -45,6 +45,18 @@ void ItemList::Erase(std::size_t index) {
   for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] -= length;
 }
 
+void ItemList::Writer::Grow(std::size_t bytes) {
+  std::string& buffer = list_.bytes_;
+  const std::size_t wanted = used_ + bytes;
+  // Moved to a buffer at least twice as large with its scratch, which may
+  // hold the next item's first bytes.
+  if (wanted > buffer.capacity()) buffer.reserve(std::max(wanted, 2 * buffer.capacity()));
+  // The scratch is made a little at a time, so that no more of the reserved
+  // room is filled than the items come to use.
+  constexpr std::size_t kStep = 16 * 1024;
+  buffer.resize(std::min(buffer.capacity(), std::max(wanted, buffer.size() + kStep)));
+}
+
 void ItemList::clear() {
   bytes_.clear();
   ends_.clear();

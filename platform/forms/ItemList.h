@@ -74,8 +74,33 @@ class ItemList {
     bytes_.append(item.data(), item.size());
     ends_.push_back(bytes_.size());
   }
-  // The last item's bytes, to be changed in place (its size stays).
-  char* last_item_bytes() { return bytes_.data() + (size() > 1 ? ends_[size() - 2] : 0); }
+  // Writes items straight into a list's buffer, for a reader of many lines
+  // that would otherwise copy each line twice: Room(n) is where the next item
+  // goes, with room for n bytes, and Add(size) makes the first `size` of them
+  // an item. Bytes written past an item's end are scratch, written over by
+  // the next item. The list takes no other change while its writer lives.
+  class Writer {
+   public:
+    explicit Writer(ItemList& list) : list_(list), used_(list.bytes_.size()) {}
+    ~Writer() { list_.bytes_.resize(used_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    char* Room(std::size_t bytes) {
+      if (list_.bytes_.size() - used_ < bytes) Grow(bytes);
+      return list_.bytes_.data() + used_;
+    }
+    void Add(std::size_t size) {
+      used_ += size;
+      list_.ends_.push_back(used_);
+    }
+
+   private:
+    void Grow(std::size_t bytes);
+
+    ItemList& list_;
+    std::size_t used_;  // the bytes of the items; the rest of the buffer is scratch
+  };
   // Appends every item of `other`, in order.
   void Append(const ItemList& other) { Append(other, 0, other.size()); }
   // Appends `count` items of `other` from its item `first` on, their bytes in one copy.

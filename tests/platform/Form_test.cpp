@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/fake/FakePlatform.h"
 
 namespace tovik {
@@ -177,15 +179,42 @@ TEST(ItemListTest, EditsKeepEveryItemsText) {
   items.Append(ItemList());
   EXPECT_EQ(items.ToStrings(),
             (std::vector<std::string>{"beta", "alpha", "beta", "gamma", "beta", "x", "yz"}));
-  items.last_item_bytes()[1] = 'Z';
-  EXPECT_EQ(items.back(), "yZ");
-  EXPECT_NE(items, (ItemList{"beta", "alpha", "beta", "gamma", "beta", "x", "yz"}));
+  EXPECT_NE(items, (ItemList{"beta", "alpha", "beta", "gamma", "beta", "x", "yZ"}));
   // The same texts cut in other places are other items.
   EXPECT_NE((ItemList{"ab", "c"}), (ItemList{"a", "bc"}));
   EXPECT_NE((ItemList{"ab", "c"}), (std::vector<std::string>{"a", "bc"}));
   items.clear();
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(items.begin(), items.end());
+}
+
+// Items written straight into the buffer, after items already there: the
+// room asked for may outgrow what was reserved in the middle of an item,
+// whose bytes written so far move with it, and what was written past an
+// item's end is gone once the writer is.
+TEST(ItemListTest, AWriterAddsItemsWithoutTheirScratch) {
+  ItemList items{"first"};
+  items.Reserve(1, 8);
+  std::vector<std::string> expected{"first"};
+  {
+    ItemList::Writer writer(items);
+    for (std::size_t length : {0u, 3u, 40u, 5000u, 70000u, 1u}) {
+      const std::string item(length, static_cast<char>('a' + length % 26));
+      // Half the item, then room for all of it and more, then the rest.
+      const std::size_t half = length / 2;
+      std::copy_n(item.data(), half, writer.Room(half + 7));
+      char* room = writer.Room(length + 100);
+      std::copy_n(item.data() + half, length - half, room + half);
+      std::fill_n(room + length, 100, '#');
+      writer.Add(length);
+      expected.push_back(item);
+    }
+  }
+  EXPECT_EQ(items, expected);
+  EXPECT_EQ(items.bytes().find('#'), std::string_view::npos);
+  items.push_back("last");
+  EXPECT_EQ(items.back(), "last");
+  EXPECT_EQ(items[5], expected[5]);
 }
 
 TEST_F(FormTest, ItemsAddedInBulkFollowTheOnesThere) {
