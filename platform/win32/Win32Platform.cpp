@@ -252,24 +252,55 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
   // Bounded: a window that Windows will not bring forward (or that keeps a
   // box of its own in front) is given up after two seconds, and the caller
   // finds another window in front.
-  const ULONGLONG deadline = GetTickCount64() + 2000;
+  const ULONGLONG start = GetTickCount64();
+  const ULONGLONG deadline = start + 2000;
+  // Another thread's window mostly takes the activation within a fraction of
+  // a millisecond, and a Sleep(1) lasts a millisecond or more: for the first
+  // few milliseconds the checks only yield the processor.
+  const ULONGLONG spin_until = start + 5;
+  bool asked_plainly = false;
+  bool refused_plainly = false;
   while (GetTickCount64() < deadline) {
     if (in_front()) return;
-    const HWND foreground = GetForegroundWindow();
-    const bool asked_already = foreground != nullptr && !own_thread &&
-                               GetWindowThreadProcessId(foreground, nullptr) == target_thread;
-    if (!asked_already) {
-      {
-        // Only for the call: detaching after the change would leave this
-        // thread an input state of its own with no active window.
-        InputAttachment attachment(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
-        BringWindowToTop(target);
-        SetForegroundWindow(target);
+    const bool spinning = !own_thread && GetTickCount64() < spin_until;
+    if (!own_thread && !asked_plainly) {
+      // Another thread's window is asked first without attaching to the
+      // foreground's input and without BringWindowToTop: attached, the call
+      // waits until the old foreground's thread has deactivated itself, and
+      // BringWindowToTop until the target's thread has activated itself.
+      // Both threads do that on their own meanwhile; the raise is posted.
+      asked_plainly = true;
+      refused_plainly = !SetForegroundWindow(target);
+      if (!refused_plainly) {
+        SetWindowPos(target, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
       }
       if (in_front()) return;
+    } else if (own_thread || refused_plainly || !spinning) {
+      // Refused, or still not done: asked attached to the foreground's input,
+      // which Windows lets bring another window forward; not while the
+      // foreground is the target thread's already and only its activation is
+      // awaited.
+      const HWND foreground = GetForegroundWindow();
+      const DWORD foreground_thread =
+          foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+      if (own_thread || foreground_thread != target_thread) {
+        {
+          // Only for the call: detaching after the change would leave this
+          // thread an input state of its own with no active window.
+          InputAttachment attachment(foreground_thread);
+          BringWindowToTop(target);
+          SetForegroundWindow(target);
+        }
+        if (in_front()) return;
+      }
     }
-    if (own_thread) DoEvents();
-    Sleep(own_thread ? 10 : 1);
+    if (own_thread) {
+      DoEvents();
+      Sleep(10);
+    } else {
+      Sleep(spinning ? 0 : 1);
+    }
   }
 }
 

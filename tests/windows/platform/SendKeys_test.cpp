@@ -13,6 +13,7 @@
 #include "platform/win32/keysync/KeySyncProtocol.h"
 #include "tests/windows/platform/PlatformTestSupport.h"
 #include "tests/windows/support/StandIn.h"
+#include "tests/windows/support/ThreadWindow.h"
 
 namespace tovik {
 namespace {
@@ -151,6 +152,47 @@ TEST(FindWindowTest, MatchesClassAndTitleExactly) {
   ASSERT_NE(ide.window(), 0u);
   EXPECT_EQ(platform.FindWindow(kIdeClass, kIdeTitle), ide.window());
   EXPECT_EQ(platform.FindWindow("wndclass_desked", kIdeTitle), 0u);
+}
+
+// The IDE behind a window of another thread, which has the foreground: brought
+// forward, it is in front and active on its own thread when the call returns,
+// keys typed at once reach it whole (Alt included), and it ends up above the
+// window that covered it.
+TEST(SetActiveWindowTest, AnIdeBehindAnotherThreadsWindowComesOnTopAndTakesKeysAtOnce) {
+  test::StandInIde ide;
+  ASSERT_NE(ide.window(), 0u);
+  const HWND ide_window = reinterpret_cast<HWND>(ide.window());
+  const wine::ThreadWindow cover(L"TovikTestCover", L"cover", 150, 150);
+  ASSERT_NE(cover.window(), nullptr);
+  const POINT inside{300, 250};  // in both windows
+  const auto on_top = [&](HWND window) {
+    return GetAncestor(WindowFromPoint(inside), GA_ROOT) == window;
+  };
+  Win32Platform platform;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    SetForegroundWindow(cover.window());
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return GetForegroundWindow() == cover.window() && on_top(cover.window()); }));
+    const std::size_t before = ide.Events().size();
+
+    platform.SetActiveWindow(ide.window());
+    ASSERT_EQ(platform.GetActiveWindow(), ide.window());
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(ide_window, nullptr), &info));
+    EXPECT_EQ(info.hwndActive, ide_window);
+    EXPECT_TRUE(platform.SendKeysTo(ide.window(), "%FS", /*wait=*/true));
+
+    const std::vector<Event> all = ide.Events();
+    const std::vector<Event> events(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    EXPECT_EQ(Commands(events), std::vector<std::string>{"SaveFile"});
+    const std::vector<Event> chars = OfKind(events, "char");
+    ASSERT_FALSE(chars.empty());
+    EXPECT_EQ(chars.front(), (Event{"char", "F", true}));
+    EXPECT_TRUE(test::WaitFor([&] { return on_top(ide_window); }, std::chrono::seconds(2)))
+        << "the IDE stayed behind the window that covered it";
+  }
 }
 
 }  // namespace
