@@ -91,8 +91,9 @@ class ItemList {
       return list_.bytes_.data() + used_;
     }
     void Add(std::size_t size) {
+      // The end first: when it cannot be kept, the bytes stay scratch.
+      list_.ends_.push_back(used_ + size);
       used_ += size;
-      list_.ends_.push_back(used_);
     }
 
    private:

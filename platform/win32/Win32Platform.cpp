@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cwctype>
 
@@ -252,18 +253,25 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
   // Bounded: a window that Windows will not bring forward (or that keeps a
   // box of its own in front) is given up after two seconds, and the caller
   // finds another window in front.
-  const ULONGLONG start = GetTickCount64();
-  const ULONGLONG deadline = start + 2000;
+  const ULONGLONG deadline = GetTickCount64() + 2000;
   // Another thread's window mostly takes the activation within a fraction of
   // a millisecond, and a Sleep(1) lasts a millisecond or more: for the first
-  // few milliseconds the checks only yield the processor.
-  const ULONGLONG spin_until = start + 5;
+  // few milliseconds the checks only yield the processor. Timed finer than
+  // the tick count, which moves in steps of some 16 ms on Windows.
+  const auto spin_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
   bool asked_plainly = false;
   bool refused_plainly = false;
   while (GetTickCount64() < deadline) {
     if (in_front()) return;
-    const bool spinning = !own_thread && GetTickCount64() < spin_until;
-    if (!own_thread && !asked_plainly) {
+    const HWND foreground = GetForegroundWindow();
+    const DWORD foreground_thread =
+        foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    // The target's thread has the foreground already: either its activation
+    // is on its way, or it keeps a box of its own in front, which the target
+    // must not be put over. Either way it is not asked again.
+    const bool asked_already = !own_thread && foreground_thread == target_thread;
+    const bool spinning = !own_thread && std::chrono::steady_clock::now() < spin_until;
+    if (!asked_already && !own_thread && !asked_plainly) {
       // Another thread's window is asked first without attaching to the
       // foreground's input and without BringWindowToTop: attached, the call
       // waits until the old foreground's thread has deactivated itself, and
@@ -276,24 +284,17 @@ void Win32Platform::SetActiveWindow(WindowHandle window) {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
       }
       if (in_front()) return;
-    } else if (own_thread || refused_plainly || !spinning) {
-      // Refused, or still not done: asked attached to the foreground's input,
-      // which Windows lets bring another window forward; not while the
-      // foreground is the target thread's already and only its activation is
-      // awaited.
-      const HWND foreground = GetForegroundWindow();
-      const DWORD foreground_thread =
-          foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr) : 0;
-      if (own_thread || foreground_thread != target_thread) {
-        {
-          // Only for the call: detaching after the change would leave this
-          // thread an input state of its own with no active window.
-          InputAttachment attachment(foreground_thread);
-          BringWindowToTop(target);
-          SetForegroundWindow(target);
-        }
-        if (in_front()) return;
+    } else if (!asked_already && (own_thread || refused_plainly || !spinning)) {
+      // Refused, or still not done: asked attached to the foreground's
+      // input, which Windows lets bring another window forward.
+      {
+        // Only for the call: detaching after the change would leave this
+        // thread an input state of its own with no active window.
+        InputAttachment attachment(foreground_thread);
+        BringWindowToTop(target);
+        SetForegroundWindow(target);
       }
+      if (in_front()) return;
     }
     if (own_thread) {
       DoEvents();

@@ -548,6 +548,25 @@ TEST_F(ListingTest, DriveListChoosesAmongThePlatformsDrives) {
   EXPECT_EQ(form_.events, (std::vector<std::string>{"drive c:", "drive a:"}));
 }
 
+// A refreshed listing that lost its last files leaves the selection longer
+// than the items: what lies past the items is not selected, so it is neither
+// handed out as an index nor a selection to clear.
+TEST_F(ListingTest, ASelectionPastTheItemsOfAShrunkListingCountsAsNone) {
+  Control& files = *form_.files;
+  files.SetFilePattern("*.mak");
+  files.SetFilePath("c:\\vb\\proj");
+  ASSERT_EQ(files.items(), (std::vector<std::string>{"alpha.mak", "Timer.MAK", "Zed.mak"}));
+  files.SetSelected(2, true);
+  ASSERT_EQ(files.SelectedIndexes(), std::vector<int>{2});
+  ASSERT_TRUE(fake_.DeleteFile("c:\\vb\\proj\\Zed.mak"));
+  files.RefreshFiles();
+  ASSERT_EQ(files.items().size(), 2u);
+  EXPECT_TRUE(files.SelectedIndexes().empty());
+  const int version = files.selection_version();
+  files.ClearSelection();
+  EXPECT_EQ(files.selection_version(), version);
+}
+
 // --- List boxes: extended selection, top line, tab stops ---
 
 TEST_F(FormTest, ExtendedSelectionFollowsItsItems) {
