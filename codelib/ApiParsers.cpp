@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOVIK_PORTABLE_SCAN)
 #include <emmintrin.h>
 #endif
 
@@ -71,7 +71,7 @@ constexpr std::size_t kWindow = 64;
 
 Marks CopyWithMarks(const char* bytes, char* copy) {
   Marks marks;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOVIK_PORTABLE_SCAN)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i apostrophe = _mm_set1_epi8('\'');
   const __m128i tab = _mm_set1_epi8('\t');
