@@ -195,66 +195,20 @@ TEST(SetActiveWindowTest, AnIdeBehindAnotherThreadsWindowComesOnTopAndTakesKeysA
   }
 }
 
-// A main window on a thread of its own, disabled behind a box it owns that
-// has the foreground, as while a program shows a modal message box.
-class WindowWithBoxInFront {
- public:
-  WindowWithBoxInFront() {
-    thread_ = std::thread([this] {
-      WNDCLASSW window_class{};
-      window_class.lpfnWndProc = DefWindowProcW;
-      window_class.hInstance = GetModuleHandleW(nullptr);
-      window_class.lpszClassName = L"TovikTestBoxOwner";
-      RegisterClassW(&window_class);
-      const HWND main =
-          CreateWindowExW(0, window_class.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                          100, 100, 400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
-      const HWND box =
-          CreateWindowExW(0, window_class.lpszClassName, L"box", WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                          200, 150, 200, 120, main, nullptr, window_class.hInstance, nullptr);
-      EnableWindow(main, FALSE);
-      SetForegroundWindow(box);
-      main_.store(main);
-      box_.store(box);
-      MSG message;
-      while (!stop_.load()) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-      }
-      DestroyWindow(box);
-      DestroyWindow(main);
-    });
-    while (box_.load() == nullptr) Sleep(1);
-  }
-  ~WindowWithBoxInFront() {
-    stop_.store(true);
-    thread_.join();
-  }
-  WindowWithBoxInFront(const WindowWithBoxInFront&) = delete;
-  WindowWithBoxInFront& operator=(const WindowWithBoxInFront&) = delete;
-
-  HWND main() const { return main_.load(); }
-  HWND box() const { return box_.load(); }
-
- private:
-  std::atomic<HWND> main_{nullptr};
-  std::atomic<HWND> box_{nullptr};
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
 // Keys must not go to a program that is showing a box: a window whose own
 // box is in front is not made the active one over it; the call gives up
 // within its bound and the caller finds the box in front.
 TEST(SetActiveWindowTest, AWindowWhoseOwnBoxIsInFrontIsNotMadeActiveOverIt) {
-  const WindowWithBoxInFront window;
+  const wine::ThreadWindow window(L"TovikTestBoxOwner", L"owner", 100, 100,
+                                  /*box_in_front=*/true);
+  ASSERT_NE(window.box(), nullptr);
   ASSERT_TRUE(test::WaitFor([&] { return GetForegroundWindow() == window.box(); }));
   Win32Platform platform;
   const auto start = std::chrono::steady_clock::now();
-  platform.SetActiveWindow(reinterpret_cast<WindowHandle>(window.main()));
+  platform.SetActiveWindow(reinterpret_cast<WindowHandle>(window.window()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_EQ(GetForegroundWindow(), window.box());
-  EXPECT_NE(platform.GetActiveWindow(), reinterpret_cast<WindowHandle>(window.main()));
+  EXPECT_NE(platform.GetActiveWindow(), reinterpret_cast<WindowHandle>(window.window()));
 }
 
 }  // namespace

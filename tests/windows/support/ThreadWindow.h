@@ -1,6 +1,7 @@
 // A top-level window on a thread of its own that keeps taking its messages, so
 // that it can take or give up the foreground whatever the thread that made it
-// is doing.
+// is doing. With a box in front, the window is disabled behind a box it owns,
+// which takes the foreground, as while a program shows a modal message box.
 #pragma once
 
 #include <windows.h>
@@ -13,9 +14,10 @@ namespace tovik::wine {
 
 class ThreadWindow {
  public:
-  ThreadWindow(std::wstring class_name, std::wstring title, int left, int top) {
+  ThreadWindow(std::wstring class_name, std::wstring title, int left, int top,
+               bool box_in_front = false) {
     thread_ = std::thread([this, class_name = std::move(class_name), title = std::move(title),
-                           left, top] {
+                           left, top, box_in_front] {
       WNDCLASSW window_class{};
       window_class.lpfnWndProc = DefWindowProcW;
       window_class.hInstance = GetModuleHandleW(nullptr);
@@ -24,6 +26,14 @@ class ThreadWindow {
       const HWND window = CreateWindowExW(0, class_name.c_str(), title.c_str(),
                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, left, top, 300, 200,
                                           nullptr, nullptr, window_class.hInstance, nullptr);
+      if (window != nullptr && box_in_front) {
+        const HWND box = CreateWindowExW(0, class_name.c_str(), L"box",
+                                         WS_POPUP | WS_CAPTION | WS_VISIBLE, left + 50, top + 40,
+                                         200, 120, window, nullptr, window_class.hInstance, nullptr);
+        EnableWindow(window, FALSE);
+        SetForegroundWindow(box);
+        box_.store(box);
+      }
       window_.store(window);
       made_.store(true);
       if (window == nullptr) return;
@@ -41,9 +51,12 @@ class ThreadWindow {
 
   // Null when the window could not be made.
   HWND window() const { return window_.load(); }
+  // The box in front of it; null without one.
+  HWND box() const { return box_.load(); }
 
  private:
   std::atomic<HWND> window_{nullptr};
+  std::atomic<HWND> box_{nullptr};
   std::atomic<bool> made_{false};
   std::thread thread_;
 };
