@@ -150,8 +150,6 @@ TEST_F(ReportDatesTest, OnlyALogThatCannotBeReadBeeps) {
   }
 }
 
-// Each opening reads into the table of the opening before; a failed read
-// leaves the table shown as it was.
 // The log read, and the reports made, on several threads in pieces down to
 // a byte of the log and an entry of the table, show what one thread shows.
 TEST_F(ReportDatesTest, WorkSharedAmongThreadsShowsWhatOneThreadShows) {
@@ -200,6 +198,8 @@ TEST_F(ReportDatesTest, WorkSharedAmongThreadsShowsWhatOneThreadShows) {
   }
 }
 
+// Each opening reads into the table of the opening before; a failed read
+// leaves the table shown as it was.
 TEST_F(ReportDatesTest, AReopeningShowsOnlyTheLogReadNowAndAFailedOneKeepsTheTable) {
   const auto projects = [this] {
     std::vector<std::string> names;
